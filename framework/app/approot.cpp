@@ -1,0 +1,220 @@
+// The application root: start-up, argument processing, language choice, the main call and the exit.
+#include "framework/app/approot.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+#include "framework/app/argfiles.h"
+#include "framework/app/orlix.h"
+#include "framework/app/safestart.h"
+#include "framework/os/osys_win32.h"
+#include "framework/text/blockcache.h"
+
+namespace {
+
+struct APPSTATE {
+  ARGUMENTLIST ProgramArguments;
+  STRING ProgramName;
+  STRING AppVersion;
+  STRING StartDirectory;
+  STRING ProgramDirectory;
+  DWORD MainThreadId = 0;
+  int Locale = LOCALE_ID_ENGLISH;
+  HMODULE ResourceModule = nullptr;
+  BOOL ResourceModuleLoaded = FALSE;
+  BOOL IsService = FALSE;
+};
+
+APPSTATE App;
+
+STRING FolderOf(const STRING &path) {
+  STRING_SIZE_T slash = -1;
+  for (STRING_SIZE_T i = 0; i < path.Length(); i++)
+    if (path.Ptr()[i] == '\\' || path.Ptr()[i] == '/')
+      slash = i;
+  return slash >= 0 ? path.Left(slash) : STRING("");
+}
+
+STRING CurrentFolder() {
+  char folder[MAX_PATH] = "";
+  GetCurrentDirectoryA(sizeof(folder), folder);
+  return STRING(folder);
+}
+
+BOOL FileExists(const STRING &path) {
+  DWORD attributes = GetFileAttributesA(path.Ptr());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void PrepareHeap() {
+  if (IsDebuggerPresent()) {
+    LOGIT(14, "Not using LowFragmentation Heap in debugger\n");
+    return;
+  }
+  ULONG lowfragmentation = 2;
+  HeapSetInformation(GetProcessHeap(), HeapCompatibilityInformation, &lowfragmentation, sizeof(lowfragmentation));
+}
+
+void InitCommonControlClasses() {
+  INITCOMMONCONTROLSEX controls = {sizeof(controls), 0xFFFF};
+  InitCommonControlsEx(&controls);
+}
+
+int LocaleFromLangArgument() {
+  STRING lang = App.ProgramArguments.GetArgValue("LANG", 0);
+  if (lang == "GER")
+    return LOCALE_ID_GERMAN;
+  if (lang == "ENGL")
+    return LOCALE_ID_ENGLISH;
+  if (lang == "FRENCH")
+    return LOCALE_ID_FRENCH;
+  if (lang == "HUNGARIAN")
+    return LOCALE_ID_HUNGARIAN;
+  return PRIMARYLANGID(LANGIDFROMLCID(GetUserDefaultLCID()));
+}
+
+// Every argument, from the command line or a file, passes the logging switches before it is kept.
+void AddArgument(const STRING &argument, BOOL switches) {
+  if (switches)
+    LogitSwitch(argument.Ptr());
+  App.ProgramArguments.Add(argument);
+}
+
+void ProcessArguments() {
+  App.MainThreadId = GetCurrentThreadId();
+  App.StartDirectory = CurrentFolder();
+  STRING exe = OSYS::GetProgramPath();
+  App.ProgramDirectory = ApplyDevelopmentFolderRule(FolderOf(exe));
+  SetCurrentDirectoryA(App.ProgramDirectory.Ptr());
+  STRING exename = exe.Mid(FolderOf(exe).Length() + 1);
+  App.IsService = exename == "service.exe";
+  App.ProgramName = exename.Token(0, ".");
+  ARGUMENTLIST commandline = ARGUMENTLIST::Split(GetCommandLineA(), exe.Ptr());
+  App.ProgramArguments.Clear();
+  for (int i = 0; i < commandline.Count(); i++)
+    AddArgument(commandline.Get(i), TRUE);
+  for (const STRING &file : FindArgumentFiles(exe, App.ProgramDirectory, App.StartDirectory)) {
+    for (const STRING &line : ReadArgumentFile(file))
+      AddArgument(line, !App.IsService);
+    LOGIT("ORLIXAPP processing of %s done\n", file.Ptr());
+  }
+  LOGIT("ORLIXAPP arguments acquired\n");
+  for (int i = 0; i < App.ProgramArguments.Count(); i++)
+    LOGIT("ORLIXAPP program argument %d= '%s'\n", i, App.ProgramArguments.Get(i).Ptr());
+  if (App.ProgramArguments.TestArgValue("STARTUPDELAY", 0)) {
+    LOGIT("ORLIXAPP sleeping for startupdelay\n");
+    Sleep(static_cast<DWORD>(App.ProgramArguments.GetArgValue("STARTUPDELAY", 0).ToInt()) * 1000);
+  }
+  App.Locale = LocaleFromLangArgument();
+  LCID thread = GetThreadLocale();
+  LOGIT("ORLIXAPP gLocale= %d, locale= %lx/%lx/%lx, primarylang= %x\n", App.Locale, thread, GetUserDefaultLCID(),
+        GetSystemDefaultLCID(), PRIMARYLANGID(LANGIDFROMLCID(thread)));
+}
+
+int ExitSequence(int exitcode) {
+  LOGIT("\n");
+  LOGIT("Welcome back %s, you have safely returned to ORLIXAPP with exit code %d\n", App.ProgramName.Ptr(), exitcode);
+  LOGIT("Taxi to your hangar and have a pleasant stay.\n");
+  LOGIT("Over and out.\n");
+  LogitSwitch("/LOGITCLOSE");
+  BlockCacheShutdown();
+  if (App.ResourceModuleLoaded)
+    FreeLibrary(App.ResourceModule);
+  App.ResourceModule = nullptr;
+  App.ResourceModuleLoaded = FALSE;
+  return exitcode;
+}
+
+HMODULE LoadLanguageModule(const STRING &folder, const char *appname) {
+  STRING path = folder + "\\" + LanguageModuleName(appname, App.Locale);
+  HMODULE module = LoadLibraryA(path.Ptr());
+  LOGIT(14, "ORLIXAPP::AppInit language module %s: %p\n", path.Ptr(), static_cast<void *>(module));
+  if (module || App.Locale == LOCALE_ID_ENGLISH)
+    return module;
+  App.Locale = LOCALE_ID_ENGLISH;
+  return LoadLanguageModule(folder, appname);
+}
+
+} // namespace
+
+STRING ApplyDevelopmentFolderRule(const STRING &folder) {
+  static const char *const BUILDFOLDERS[] = {"\\Debug", "\\Debug2", "\\Release", "\\Release2"};
+  if (!FileExists(folder + "\\..\\main.cpp") && !FileExists(folder + "\\..\\approot.cpp"))
+    return folder;
+  for (const char *build : BUILDFOLDERS) {
+    STRING_SIZE_T length = static_cast<STRING_SIZE_T>(strlen(build));
+    if (folder.Length() >= length && folder.Right(length) == build)
+      return folder.Left(folder.Length() - length);
+  }
+  return folder;
+}
+
+STRING LanguageModuleName(const char *appname, int locale) {
+  const char *language = locale == LOCALE_ID_GERMAN      ? "german.dll"
+                         : locale == LOCALE_ID_FRENCH    ? "french.dll"
+                         : locale == LOCALE_ID_HUNGARIAN ? "hungarian.dll"
+                                                         : "english.dll";
+  return STRING(appname) + language;
+}
+
+void AppInit(const char *programpath, const char *appname, const char *version, const char *altname) {
+  STRING name(altname ? altname : appname);
+  if (!name.IsEmpty() && name[0] >= 'a' && name[0] <= 'z')
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+  App.ProgramName = name;
+  App.AppVersion = version;
+  STRING folder = ApplyDevelopmentFolderRule(FolderOf(STRING(programpath)));
+  HMODULE module = LoadLanguageModule(folder, appname);
+  if (!module) {
+    STRING text;
+    text.Format("DLL not found:\r%s\\%s", folder.Ptr(), LanguageModuleName(appname, LOCALE_ID_ENGLISH).Ptr());
+    MessageBoxA(nullptr, text.Ptr(), "OrLix Application", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    ExitProcess(static_cast<UINT>(ExitSequence(ORLIXAPP_EXIT_NODLL)));
+  }
+  App.ResourceModule = module;
+  App.ResourceModuleLoaded = TRUE;
+}
+
+int OrlixEntry(APPMAIN pfnAppMain) {
+  RestrictLibrarySearch();
+  PrepareHeap();
+  InitCommonControlClasses();
+  _putenv("TZ=");
+  _tzset();
+  OSYS::GetPerformanceCounter(nullptr, nullptr);
+  LOGIT("ORLIXAPP instance= %p gMainThreadId= %08lx\n", static_cast<void *>(GetModuleHandleA(nullptr)),
+        GetCurrentThreadId());
+  ProcessArguments();
+  std::vector<char *> argv;
+  for (int i = 0; i < App.ProgramArguments.Count(); i++)
+    argv.push_back(const_cast<char *>(App.ProgramArguments.Get(i).Ptr()));
+  argv.push_back(nullptr);
+  int exitcode = 0;
+  if (ORLIX_ASSERT_TEXT(pfnAppMain != nullptr, "pfnAppMain", nullptr) && pfnAppMain)
+    exitcode = pfnAppMain(App.ProgramArguments.Count(), argv.data(), _environ);
+  return ExitSequence(exitcode);
+}
+
+BOOL TestArg(const char *name) { return App.ProgramArguments.TestArg(name); }
+
+BOOL TestArgValue(const char *name, int n) { return App.ProgramArguments.TestArgValue(name, n); }
+
+STRING GetArgValue(const char *name, int n) { return App.ProgramArguments.GetArgValue(name, n); }
+
+const ARGUMENTLIST &GetProgramArguments() { return App.ProgramArguments; }
+
+int GetLocale() { return App.Locale; }
+
+const STRING &GetProgramName() { return App.ProgramName; }
+
+const STRING &GetAppVersion() { return App.AppVersion; }
+
+const STRING &GetProgramDirectory() { return App.ProgramDirectory; }
+
+const STRING &GetStartDirectory() { return App.StartDirectory; }
+
+void *GetResourceModule() { return App.ResourceModule ? App.ResourceModule : GetModuleHandleA(nullptr); }

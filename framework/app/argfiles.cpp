@@ -1,0 +1,76 @@
+// Finds and reads the argument files that act as extra command-line arguments.
+#include "framework/app/argfiles.h"
+
+#include <windows.h>
+
+#include "framework/app/orlix.h"
+
+namespace {
+
+const char ARGFILENAME[] = "commandline.ini";
+
+BOOL IsFile(const STRING &path) {
+  DWORD attributes = GetFileAttributesA(path.Ptr());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// setup.exe also reads setup_commandline.ini; only ".exe" and ".app" programs have this second name.
+STRING ProgramArgFileName(const STRING &exepath) {
+  STRING lower(exepath);
+  lower.ToLower();
+  if (lower.Length() < 4 || (lower.Right(4) != ".exe" && lower.Right(4) != ".app"))
+    return STRING();
+  STRING_SIZE_T start = 0;
+  for (STRING_SIZE_T i = 0; i < exepath.Length(); i++)
+    if (exepath.Ptr()[i] == '\\' || exepath.Ptr()[i] == '/')
+      start = i + 1;
+  return exepath.Mid(start, exepath.Length() - start - 4) + "_" + ARGFILENAME;
+}
+
+void Keep(std::vector<STRING> &kept, const STRING &path) {
+  if (!IsFile(path))
+    return;
+  for (const STRING &existing : kept)
+    if (existing == path)
+      return;
+  kept.push_back(path);
+}
+
+} // namespace
+
+std::vector<STRING> FindArgumentFiles(const STRING &exepath, const STRING &programdir, const STRING &startdir) {
+  std::vector<STRING> kept;
+  STRING second = ProgramArgFileName(exepath);
+  for (const STRING *folder : {&programdir, &startdir}) {
+    Keep(kept, *folder + "\\" + ARGFILENAME);
+    if (!second.IsNull())
+      Keep(kept, *folder + "\\" + second);
+  }
+  return kept;
+}
+
+std::vector<STRING> ReadArgumentFile(const STRING &path) {
+  std::vector<STRING> lines;
+  HANDLE file = CreateFileA(path.Ptr(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return lines;
+  STRING content;
+  content.Make(0, "");
+  char chunk[4096];
+  DWORD got = 0;
+  while (ReadFile(file, chunk, sizeof(chunk), &got, nullptr) && got > 0)
+    content.AppendBytes(chunk, static_cast<STRING_SIZE_T>(got));
+  CloseHandle(file);
+  for (int i = 0;; i++) {
+    STRING line = content.Line(i);
+    if (line.IsNull())
+      break;
+    if (!line.IsEmpty() && line.Ptr()[line.Length() - 1] == '\r')
+      line.CutRight(1);
+    if (line.IsEmpty())
+      continue;
+    lines.push_back(line.Strip('B', " \t\r"));
+  }
+  return lines;
+}

@@ -1,0 +1,82 @@
+// The assertion report: a failed internal condition goes to the trace, to "assert.log" and to the user.
+#include <stdio.h>
+#include <string.h>
+#include <windows.h>
+
+#include "framework/app/approot.h"
+#include "framework/app/logstate.h"
+#include "framework/app/orlix.h"
+#include "framework/os/osys_win32.h"
+
+namespace {
+
+const char ENGLISHDETAILS[] = "    Condition: %s\n    Location : %s line %d\n    Last Err.: %dL (%s)\n    Add. Info: %s\n";
+const char GERMANDETAILS[] = "    Bedingung: %s\n    Datei: %s Zeile %d\n    Code : %dL (%s)\n    Info : %s\n";
+
+const char ENGLISHQUESTION[] =
+    "An unexpected condition has been encountered.\n\nPlease contact us via our web site and provide the following "
+    "information (logged in the assert.log file in the program's installation folder):\n\n%s\nDo you want to try "
+    "to continue with the program?";
+const char GERMANQUESTION[] =
+    "Es ist eine unerwartete Situation aufgetreten.\n\nBitte melden Sie die Umstaende des Fehlers und die "
+    "folgenden\nInformationen an uns (siehe auch Datei assert.log in dem Ordner, in dem das Programm installiert "
+    "wurde):\n\n%s\nWollen Sie jetzt versuchen mit dem Programm fortzufahren?";
+
+// Source file names are reported without folder and extension, as "main" for main.cpp.
+STRING ShortFileName(const char *file) {
+  const char *start = file ? file : "<null>";
+  for (const char *p = start; *p; p++)
+    if (*p == '/' || *p == '\\' || *p == ':')
+      start = p + 1;
+  STRING name(start);
+  const char *dot = strrchr(start, '.');
+  if (dot && dot > start)
+    name.Truncate(static_cast<STRING_SIZE_T>(dot - start));
+  return name;
+}
+
+void AppendToAssertLog(const STRING &title, const STRING &details) {
+  FILE *log = fopen("assert.log", "a");
+  if (!log)
+    return;
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  fprintf(log, "--- %s --- %04d-%02d-%02d %02d:%02d:%02d ---\n\n", title.Ptr(), now.wYear, now.wMonth, now.wDay,
+          now.wHour, now.wMinute, now.wSecond);
+  fprintf(log, "%s\n\n", details.Ptr());
+  fclose(log);
+}
+
+} // namespace
+
+BOOL AssertionReport(BOOL condition, const char *expression, const char *file, int line, const char *info,
+                     BOOL quiet) {
+  if (condition)
+    return TRUE;
+  DWORD error = GetLastError();
+  STRING title;
+  title.Format("OrLix %s (%s)", GetProgramName().Ptr(), GetAppVersion().Ptr());
+  STRING errortext(error ? OSYS::GetLastErrorString(static_cast<int>(error)).Ptr() : "");
+  BOOL german = GetLocale() == 7;
+  STRING details;
+  details.Format(german ? GERMANDETAILS : ENGLISHDETAILS, expression ? expression : "<null>",
+                 ShortFileName(file).Ptr(), line, static_cast<int>(error), errortext.Ptr(), info ? info : "<null>");
+  LOGIT("*** ASSERTION FAILED: \n%s\n", details.Ptr());
+  AppendToAssertLog(title, details);
+  if (LogQuietAssertions() || quiet) {
+    SetLastError(error);
+    return TRUE;
+  }
+  STRING text;
+  text.Format(german ? GERMANQUESTION : ENGLISHQUESTION, details.Ptr());
+  STRING caption = title + " / " + OSYS::GetTimeString();
+  int answer = MessageBoxA(nullptr, text.Ptr(), caption.Ptr(), MB_YESNO | MB_ICONERROR | MB_SETFOREGROUND | MB_TASKMODAL);
+  if (answer == IDYES) {
+    SetLastError(error);
+    return TRUE;
+  }
+  LOGIT("*** ASSERTION: user chose to end the program\n");
+  LogClose();
+  ExitProcess(ORLIXAPP_EXIT_ASSERTION);
+  return FALSE;
+}

@@ -1,0 +1,173 @@
+// The logging switches: which log to open, how, and the level and assertion toggles.
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <windows.h>
+
+#include "framework/app/logstate.h"
+#include "framework/app/orlix.h"
+#include "framework/os/osys_win32.h"
+
+namespace {
+
+struct OPENMODE {
+  BOOL Keep;
+  BOOL Hard;
+};
+
+BOOL IsAbsolute(const char *name) {
+  return (name[0] && name[1] == ':') || name[0] == '\\' || name[0] == '/';
+}
+
+// OrLix_SETUP_logit.log for setup.exe: the executable's name, extension folded into "_", upper-cased.
+STRING DefaultLogName() {
+  STRING exe = OSYS::GetProgramPath();
+  STRING_SIZE_T slash = -1;
+  for (STRING_SIZE_T i = 0; i < exe.Length(); i++)
+    if (exe[i] == '\\' || exe[i] == '/')
+      slash = i;
+  STRING name = exe.Mid(slash + 1);
+  name.Strip('R', "/.");
+  name.Replace(".exe", "_", 1);
+  name.Replace(".app", "_", 1);
+  name.ToUpper();
+  return STRING("OrLix_") + name + "logit.log";
+}
+
+STRING UniqueLogName() {
+  int64_t count = 0, frequency = 1;
+  OSYS::GetPerformanceCounter(&count, &frequency);
+  int milliseconds = frequency ? static_cast<int>((count * 1000 / frequency) % 1000) : 0;
+  STRING name;
+  name.Format("LOGIT_%lu_%d_%lX.log", static_cast<unsigned long>(time(nullptr)), milliseconds,
+              static_cast<unsigned long>(GetCurrentProcessId()));
+  return name;
+}
+
+STRING LogPath(const char *given) {
+  BOOL modern = OSYS::GetWindowsVersion() >= 5;
+  if (!given || !*given) {
+    if (!modern)
+      return STRING("logit.log");
+    return OSYS::GetSystemPath(18) + DefaultLogName();
+  }
+  if (!modern || IsAbsolute(given))
+    return STRING(given);
+  return OSYS::GetSystemPath(18) + given;
+}
+
+HANDLE OpenLogFile(const char *path, OPENMODE mode) {
+  DWORD flags = FILE_ATTRIBUTE_NORMAL | (mode.Hard ? FILE_FLAG_WRITE_THROUGH : 0);
+  HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, mode.Keep ? OPEN_ALWAYS : CREATE_ALWAYS,
+                            flags, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return nullptr;
+  if (mode.Keep)
+    SetFilePointer(file, 0, nullptr, FILE_END);
+  return file;
+}
+
+void WriteOpeningLines() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  LOGIT("Logging starts at %04d-%02d-%02d %02d:%02d:%02d\n", now.wYear, now.wMonth, now.wDay, now.wHour,
+        now.wMinute, now.wSecond);
+  STRING exe = OSYS::GetProgramPath();
+  WIN32_FILE_ATTRIBUTE_DATA data = {};
+  GetFileAttributesExA(exe.Ptr(), GetFileExInfoStandard, &data);
+  FILETIME local;
+  SYSTEMTIME modified = {};
+  FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
+  FileTimeToSystemTime(&local, &modified);
+  LOGIT("Running as %s (%lu bytes, %04d-%02d-%02d  %02d:%02d:%02d)\n", exe.Ptr(),
+        static_cast<unsigned long>(data.nFileSizeLow), modified.wYear, modified.wMonth, modified.wDay,
+        modified.wHour, modified.wMinute, modified.wSecond);
+}
+
+void OpenLogging(const char *given, OPENMODE mode) {
+  LogClose();
+  HANDLE handle = nullptr;
+  BOOL console = FALSE;
+  STRING path;
+  if (given && StringCompareNoCase(given, "STDERR") == 0) {
+    handle = GetStdHandle(STD_ERROR_HANDLE);
+    path = "STDERR";
+  } else if (given && StringCompareNoCase(given, "CONSOLE") == 0) {
+    console = AllocConsole();
+    handle = CreateFileA("CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+      handle = nullptr;
+    path = "CONSOLE";
+  } else {
+    path = (given && StringCompareNoCase(given, "UNIQUE") == 0) ? UniqueLogName() : LogPath(given);
+    handle = OpenLogFile(path.Ptr(), mode);
+  }
+  if (!handle || handle == INVALID_HANDLE_VALUE)
+    return;
+  LogOpenHandle(handle, path.Ptr(), console, mode.Keep);
+  WriteOpeningLines();
+}
+
+// Splits "/NAME:value" into the name and, when there is a colon, the value after it.
+BOOL SplitSwitch(const char *argument, char *name, size_t namesize, const char **value) {
+  if (!argument || (argument[0] != '/' && argument[0] != '-'))
+    return FALSE;
+  const char *text = argument + 1;
+  const char *colon = strchr(text, ':');
+  size_t length = colon ? static_cast<size_t>(colon - text) : strlen(text);
+  if (length >= namesize)
+    return FALSE;
+  memcpy(name, text, length);
+  name[length] = 0;
+  *value = colon ? colon + 1 : nullptr;
+  return TRUE;
+}
+
+BOOL Is(const char *name, const char *candidate) { return StringCompareNoCase(name, candidate) == 0; }
+
+BOOL ApplyOpening(const char *name, const char *value) {
+  OPENMODE mode = {FALSE, FALSE};
+  if (Is(name, "LOGITKEEP"))
+    mode.Keep = TRUE;
+  else if (Is(name, "LOGITHARD"))
+    mode.Hard = TRUE;
+  else if (!Is(name, "LOGIT"))
+    return FALSE;
+  OpenLogging(value, mode);
+  return TRUE;
+}
+
+BOOL ApplyLevel(const char *name, const char *value) {
+  BOOL logform = Is(name, "LOG");
+  if ((!logform && !Is(name, "D")) || !value)
+    return FALSE;
+  unsigned bits = static_cast<unsigned>(strtoul(value, nullptr, 10));
+  if (logform && !LogFileLogging())
+    OpenLogging(nullptr, OPENMODE{FALSE, FALSE});
+  LogAddLevel(bits);
+  return TRUE;
+}
+
+} // namespace
+
+BOOL LogitSwitch(const char *argument) {
+  char name[32];
+  const char *value = nullptr;
+  if (!SplitSwitch(argument, name, sizeof(name), &value))
+    return FALSE;
+  if (ApplyOpening(name, value) || ApplyLevel(name, value))
+    return TRUE;
+  if (value == nullptr && (Is(name, "LOGDEBUG") || Is(name, "LOGDBG"))) {
+    LogDebugOutput();
+    return TRUE;
+  }
+  if (value == nullptr && Is(name, "LOGITCLOSE")) {
+    LogClose();
+    return TRUE;
+  }
+  if (value == nullptr && Is(name, "NOASSERT")) {
+    LogToggleQuietAssertions();
+    return TRUE;
+  }
+  return FALSE;
+}

@@ -1,0 +1,247 @@
+// STRING: the operations that change a text in place, formatting and unescaping.
+#include <ctype.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "framework/app/orlix.h"
+#include "framework/text/strings.h"
+
+namespace {
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  return (c | 0x20) - 'a' + 10;
+}
+
+// Decodes one escape at text[0] == '\\'; returns the bytes it used, 0 for an unknown escape.
+int DecodeEscape(const char *text, char *out, const char *whole) {
+  switch (text[1]) {
+  case '0': *out = 0; return 2;
+  case '\\': *out = '\\'; return 2;
+  case 'n': *out = '\n'; return 2;
+  case 'r': *out = '\r'; return 2;
+  case 't': *out = '\t'; return 2;
+  case 'z': *out = 26; return 2;
+  case 'x': break;
+  default: return 0;
+  }
+  if (!isxdigit(static_cast<unsigned char>(text[2]))) {
+    AssertionReport(FALSE, "isxdigit(xdigit[0])", __FILE__, __LINE__, whole, FALSE);
+    *out = 'x';
+    return 2;
+  }
+  if (!isxdigit(static_cast<unsigned char>(text[3]))) {
+    AssertionReport(FALSE, "isxdigit(xdigit[1])", __FILE__, __LINE__, whole, FALSE);
+    *out = 'x';
+    return 2;
+  }
+  *out = static_cast<char>(HexValue(text[2]) * 16 + HexValue(text[3]));
+  return 4;
+}
+
+BOOL CheckHowMany(STRING_SIZE_T howmany) {
+  return ORLIX_ASSERT_TEXT(howmany >= 0, "howmany>=0", nullptr) && howmany >= 0;
+}
+
+} // namespace
+
+STRING &STRING::Append(const char *text, STRING_SIZE_T length) {
+  text = StringCheckNull(text, "STRING::Append op1");
+  if (length < 0)
+    length = static_cast<STRING_SIZE_T>(strlen(text));
+  if (length > 0)
+    BINARY::AppendBytes(text, length);
+  else if (Buffer == nullptr)
+    Make(0, "");
+  return *this;
+}
+
+STRING &STRING::Append(const STRING &other) {
+  if (other.Buffer != nullptr) {
+    if (Buffer == nullptr)
+      Make(0, "");
+    BINARY::AppendBytes(other.Buffer, other.StrLen);
+  }
+  return *this;
+}
+
+STRING &STRING::AppendBytes(const void *data, STRING_SIZE_T n) {
+  BINARY::AppendBytes(data, n);
+  return *this;
+}
+
+STRING &STRING::AppendFormatV(const char *fmt, va_list args) {
+  char buf[STRING_FORMATBUFFER];
+  int rc = vsnprintf(buf, sizeof(buf), StringCheckNull(fmt, "Format"), args);
+  buf[sizeof(buf) - 1] = 0;
+  if (rc < 0 || rc >= static_cast<int>(sizeof(buf)) - 1)
+    AssertionReport(FALSE, "rc>=0 && rc<sizeof(buf)-1", __FILE__, __LINE__, nullptr, FALSE);
+  return Append(buf);
+}
+
+STRING &STRING::AppendFormat(const char *fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  AppendFormatV(fmt, args);
+  va_end(args);
+  return *this;
+}
+
+STRING &STRING::Format(const char *fmt, ...) {
+  Make(0, "");
+  CodePage = STRING_CODEPAGE_DEFAULT;
+  va_list args;
+  va_start(args, fmt);
+  AppendFormatV(fmt, args);
+  va_end(args);
+  return *this;
+}
+
+STRING &STRING::Insert(const char *text, STRING_SIZE_T pos) {
+  if (text != nullptr && text == Buffer) {
+    ORLIX_ASSERT_TEXT(FALSE, "text!=this->Buffer", nullptr);
+    return *this;
+  }
+  if (pos < 0 || pos > StrLen)
+    return *this;
+  if (pos == StrLen)
+    return Append(text);
+  STRING tail = Mid(pos);
+  Truncate(pos);
+  Append(text);
+  return Append(tail);
+}
+
+STRING &STRING::InsertChars(STRING_SIZE_T howmany, STRING_SIZE_T pos, char ch) {
+  if (!CheckHowMany(howmany) || pos < 0 || pos >= StrLen || howmany == 0)
+    return *this;
+  STRING_SIZE_T oldlength = StrLen;
+  Make(StrLen + howmany, nullptr);
+  if (StrLen != oldlength + howmany)
+    return *this;
+  memmove(Buffer + pos + howmany, Buffer + pos, static_cast<size_t>(oldlength - pos));
+  memset(Buffer + pos, ch, static_cast<size_t>(howmany));
+  return *this;
+}
+
+STRING &STRING::Replace(const char *from, const char *to, int casesensitive) {
+  if (from == nullptr || *from == 0)
+    return *this;
+  to = StringCheckNull(to, "Replace to");
+  if (strcmp(from, to) == 0 || Buffer == nullptr)
+    return *this;
+  STRING_SIZE_T fromlength = static_cast<STRING_SIZE_T>(strlen(from));
+  STRING result;
+  result.Make(0, "");
+  STRING_SIZE_T copied = 0;
+  STRING_SIZE_T found;
+  while ((found = casesensitive ? Pos(from, copied) : iPos(from, copied)) >= 0) {
+    result.AppendBytes(Buffer + copied, found - copied);
+    result.Append(to);
+    copied = found + fromlength;
+  }
+  result.AppendBytes(Buffer + copied, StrLen - copied);
+  Make(result.StrLen, result.Buffer);
+  return *this;
+}
+
+STRING &STRING::Truncate(STRING_SIZE_T newlength) {
+  if (!ORLIX_ASSERT_TEXT(newlength >= 0, "newlength>=0", nullptr) || newlength < 0)
+    return *this;
+  if (Buffer == nullptr || newlength >= StrLen)
+    return *this;
+  memset(Buffer + newlength, 0, static_cast<size_t>(StrLen - newlength));
+  StrLen = newlength;
+  Terminate();
+  return *this;
+}
+
+STRING &STRING::CutLeft(STRING_SIZE_T howmany) { return Cut(howmany, 0); }
+
+STRING &STRING::CutRight(STRING_SIZE_T howmany) {
+  if (!CheckHowMany(howmany))
+    return *this;
+  return Truncate(howmany >= StrLen ? 0 : StrLen - howmany);
+}
+
+STRING &STRING::Cut(STRING_SIZE_T howmany, STRING_SIZE_T pos) {
+  if (!CheckHowMany(howmany) || Buffer == nullptr || pos < 0 || pos >= StrLen)
+    return *this;
+  if (howmany >= StrLen - pos)
+    return Truncate(pos);
+  memmove(Buffer + pos, Buffer + pos + howmany, static_cast<size_t>(StrLen - pos - howmany));
+  return Truncate(StrLen - howmany);
+}
+
+STRING &STRING::Strip(char how, const char *characters) {
+  char upper = static_cast<char>(toupper(static_cast<unsigned char>(how)));
+  if (!ORLIX_ASSERT_TEXT(upper == 'L' || upper == 'R' || upper == 'B', "how=='L' || how=='R' || how=='B'", nullptr))
+    return *this;
+  if (upper != 'L' && upper != 'R' && upper != 'B')
+    return *this;
+  if (Buffer == nullptr)
+    return *this;
+  characters = StringCheckNull(characters, "Strip characters");
+  auto strippable = [characters](char c) { return c != 0 && strchr(characters, c) != nullptr; };
+  if (upper != 'L') {
+    STRING_SIZE_T end = StrLen;
+    while (end > 0 && strippable(Buffer[end - 1]))
+      end--;
+    Truncate(end);
+  }
+  if (upper != 'R') {
+    STRING_SIZE_T start = 0;
+    while (start < StrLen && strippable(Buffer[start]))
+      start++;
+    CutLeft(start);
+  }
+  return *this;
+}
+
+STRING &STRING::ToUpper() {
+  if (Buffer == nullptr)
+    return *this;
+  for (STRING_SIZE_T i = 0; i < StrLen; i++)
+    if (Buffer[i] >= 'a' && Buffer[i] <= 'z')
+      Buffer[i] = static_cast<char>(Buffer[i] - 'a' + 'A');
+  return *this;
+}
+
+STRING &STRING::ToLower() {
+  if (Buffer == nullptr)
+    return *this;
+  for (STRING_SIZE_T i = 0; i < StrLen; i++)
+    if (Buffer[i] >= 'A' && Buffer[i] <= 'Z')
+      Buffer[i] = static_cast<char>(Buffer[i] - 'A' + 'a');
+  return *this;
+}
+
+STRING STRING::Unescape(BOOL keepunknown) const {
+  STRING result;
+  if (Buffer == nullptr)
+    return result;
+  result.Make(0, "");
+  for (STRING_SIZE_T i = 0; i < StrLen; i++) {
+    if (Buffer[i] != '\\' || i + 1 >= StrLen) {
+      result.AppendBytes(Buffer + i, 1);
+      continue;
+    }
+    char decoded;
+    int used = DecodeEscape(Buffer + i, &decoded, Buffer);
+    if (used == 0) {
+      if (keepunknown)
+        result.AppendBytes(Buffer + i, 2);
+      else {
+        AssertionReport(FALSE, "FALSE", __FILE__, __LINE__, Buffer, FALSE);
+        result.AppendBytes(Buffer + i + 1, 1);
+      }
+      used = 2;
+    } else {
+      result.AppendBytes(&decoded, 1);
+    }
+    i += used - 1;
+  }
+  return result;
+}

@@ -1,0 +1,11 @@
+/* Resource identifiers shared by the language modules, setup.exe's resources and the code. */
+#pragma once
+
+/* Resources of setup.exe itself. */
+#define IDI_SETUP 2
+#define IDI_PRODUCT 101
+#define IDB_HEADER 2070
+
+/* Strings of the language modules. */
+#define IDS_MSGBOX_TITLE 2900
+#define IDS_DEFAULT_TITLE 10001

@@ -1,0 +1,176 @@
+// The real setup.exe under Wine: the roads, argument files, language fallback, the missing-module box
+// and the safe library search.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/setuprun.h"
+#include "tests/support/testsupport.h"
+#include "tools/uidriver/uidriver.h"
+
+using TESTSUPPORT::FileExists;
+using TESTSUPPORT::ReadFile;
+
+namespace {
+
+size_t Count(const std::string &text, const std::string &needle) {
+  size_t count = 0;
+  for (size_t pos = text.find(needle); pos != std::string::npos; pos = text.find(needle, pos + 1))
+    count++;
+  return count;
+}
+
+int RunProgram(std::string commandline, const std::string &folder) {
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(nullptr, &commandline[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup, &process))
+    return -1;
+  DWORD code = static_cast<DWORD>(-1);
+  if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0)
+    GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return static_cast<int>(code);
+}
+
+std::string Screenshot(const char *name) { return TESTSUPPORT::Env("ORLIX_SCREENSHOT_DIR") + "\\" + name; }
+
+// Lets one program prefer a native version.dll, as Windows does for the DLLs it side-loads, for one test.
+class NATIVEVERSIONDLL {
+public:
+  explicit NATIVEVERSIONDLL(const std::string &program)
+      : Key("Software\\Wine\\AppDefaults\\" + program + "\\DllOverrides") {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, Key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) == 0) {
+      RegSetValueExA(key, "version", 0, REG_SZ, reinterpret_cast<const BYTE *>("native,builtin"), 15);
+      RegCloseKey(key);
+    }
+  }
+  ~NATIVEVERSIONDLL() { RegDeleteKeyA(HKEY_CURRENT_USER, Key.c_str()); }
+
+private:
+  std::string Key;
+};
+
+struct ROADCASE {
+  const char *Arguments;
+  bool Install;
+  bool Uninstall;
+};
+
+class SetupRoads : public ::testing::TestWithParam<ROADCASE> {};
+
+TEST_P(SetupRoads, ChoosesExactlyOneRoad) {
+  SETUPRUN setup;
+  std::string log = setup.File("run.log");
+  EXPECT_EQ(setup.Run(std::string(GetParam().Arguments) + " /LOGIT:" + log), 0);
+  std::string trace = ReadFile(log);
+  EXPECT_EQ(trace.find("SETUP::InstallSession") != std::string::npos, GetParam().Install) << trace;
+  EXPECT_EQ(trace.find("SETUP::Uninstall") != std::string::npos, GetParam().Uninstall) << trace;
+  EXPECT_NE(trace.find("Welcome back Setup, you have safely returned to ORLIXAPP with exit code 0\r\n"),
+            std::string::npos);
+  EXPECT_NE(trace.find("Over and out.\r\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SetupRoads,
+                         ::testing::Values(ROADCASE{"", true, false}, ROADCASE{"-remove PRODUCT", false, true},
+                                           ROADCASE{"/REMOVE:PRODUCT", false, true},
+                                           ROADCASE{"/remove", true, false},
+                                           ROADCASE{"-ORDER -remove PRODUCT", false, false}));
+
+TEST(SetupStart, CommandLineArgumentsArePassedOnInOrder) {
+  SETUPRUN setup;
+  std::string log = setup.File("args.log");
+  EXPECT_EQ(setup.Run("\"quoted arg\" /LOGIT:" + log + " plain"), 0);
+  std::string trace = ReadFile(log);
+  EXPECT_NE(trace.find("ORLIXAPP program argument 0= '" + setup.File("setup.exe") + "'"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("ORLIXAPP program argument 1= '" + setup.File("setup.exe") + "'"), std::string::npos);
+  EXPECT_NE(trace.find("ORLIXAPP program argument 2= 'quoted arg'"), std::string::npos);
+  EXPECT_NE(trace.find("ORLIXAPP program argument 4= 'plain'"), std::string::npos);
+}
+
+TEST(SetupStart, ArgumentFileBesideTheProgramTurnsLoggingOnOnce) {
+  SETUPRUN setup;
+  std::string log = setup.File("fromfile.log");
+  TESTSUPPORT::WriteFile(setup.File("commandline.ini"), "/LOGIT:" + log + "\r\n  /ORDER:x  \r\n");
+  EXPECT_EQ(setup.Run(""), 0); // started in its own folder: both candidates are the same file
+  std::string trace = ReadFile(log);
+  EXPECT_NE(trace.find("Logging starts at "), std::string::npos) << trace;
+  EXPECT_EQ(Count(trace, "ORLIXAPP processing of "), 1u);
+  EXPECT_NE(trace.find("TestArgValue(\"ORDER\", 0) returned 1"), std::string::npos);
+  EXPECT_EQ(trace.find("SETUP::InstallSession"), std::string::npos);
+}
+
+TEST(SetupStart, ArgumentFileInTheStartFolderIsReadToo) {
+  SETUPRUN setup;
+  TESTSUPPORT::TEMPFOLDER start;
+  std::string log = start.File("start.log");
+  TESTSUPPORT::WriteFile(start.File("setup_commandline.ini"), "/LOGIT:" + log + "\n");
+  EXPECT_EQ(setup.Run("", start.Path()), 0);
+  EXPECT_NE(ReadFile(log).find("ORLIXAPP processing of " + start.File("setup_commandline.ini")), std::string::npos);
+}
+
+TEST(SetupStart, AutodirResolvesRelativePathsInTheProgramFolder) {
+  SETUPRUN setup;
+  TESTSUPPORT::TEMPFOLDER start;
+  std::string log = setup.File("autodir.log");
+  EXPECT_EQ(setup.Run("/AUTODIR /LOGIT:" + log, start.Path()), 0);
+  EXPECT_NE(ReadFile(log).find("SETUP::main AUTODIR " + setup.Path() + "\r\n"), std::string::npos);
+}
+
+struct LANGUAGECASE {
+  std::vector<std::string> Modules;
+  const char *Condition;
+};
+
+class SetupLanguage : public ::testing::TestWithParam<LANGUAGECASE> {};
+
+// A hook library without "SetupHook" raises one report, worded in the language that was loaded.
+TEST_P(SetupLanguage, GermanFallsBackToEnglishWithoutItsModule) {
+  SETUPRUN setup(GetParam().Modules);
+  ASSERT_TRUE(setup.AddTool("testhook_newonly.dll", "SETUPHOOK.dll"));
+  EXPECT_EQ(setup.Run("/LANG:GER /NOASSERT"), 0);
+  std::string report = ReadFile(setup.File("assert.log"));
+  EXPECT_EQ(Count(report, GetParam().Condition), 1u) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SetupLanguage,
+                         ::testing::Values(LANGUAGECASE{{"english", "german"}, "    Bedingung: fpSetupHook\r\n    Datei: main Zeile 75\r\n"},
+                                           LANGUAGECASE{{"english"}, "    Condition: fpSetupHook\r\n    Location : main line 75\r\n"}));
+
+TEST(SetupStart, FullHookLibraryRaisesNoReport) {
+  SETUPRUN setup;
+  ASSERT_TRUE(setup.AddTool("testhook.dll", "SETUPHOOK.dll"));
+  EXPECT_EQ(setup.Run("/NOASSERT"), 0);
+  EXPECT_FALSE(FileExists(setup.File("assert.log")));
+}
+
+TEST(SetupStart, WithoutAnyLanguageModuleShowsTheMissingDllAndExits99) {
+  SETUPRUN setup(std::vector<std::string>{});
+  ASSERT_TRUE(setup.Start("/LANG:GER"));
+  HWND box = UIDRIVER::WaitForWindow("OrLix Application", nullptr, setup.ProcessId(), 30000);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(UIDRIVER::MessageBoxText(box), "DLL not found:\r" + setup.File("setupenglish.dll"));
+  EXPECT_TRUE(UIDRIVER::SaveScreenshot(box, Screenshot("startup-dll-not-found.png").c_str()));
+  EXPECT_TRUE(UIDRIVER::Click(box, IDOK));
+  EXPECT_EQ(setup.Wait(), 99);
+}
+
+// Under Wine a native library beside the program is used only when the overrides allow it, as Windows
+// does for the DLLs it side-loads. The loader shows that the plant is picked up by an ordinary search
+// and not by the restricted one; setup.exe, which restricts its search first, must never load it.
+TEST(SafeStart, PlantedVersionDllIsNotLoaded) {
+  SETUPRUN setup;
+  ASSERT_TRUE(setup.AddTool("planted\\version.dll", "version.dll"));
+  ASSERT_TRUE(setup.AddTool("plantloader.exe", "plantloader.exe"));
+  NATIVEVERSIONDLL loader("plantloader.exe"), program("setup.exe");
+  EXPECT_EQ(RunProgram(setup.File("plantloader.exe") + " -safe", setup.Path()), 0);
+  EXPECT_FALSE(FileExists(setup.File("planted.log")));
+  EXPECT_EQ(RunProgram(setup.File("plantloader.exe"), setup.Path()), 0);
+  ASSERT_NE(ReadFile(setup.File("planted.log")).find("plantloader.exe"), std::string::npos);
+  EXPECT_EQ(setup.Run("/LOGIT:" + setup.File("safe.log")), 0);
+  EXPECT_EQ(ReadFile(setup.File("planted.log")).find("setup.exe"), std::string::npos);
+}
+
+} // namespace

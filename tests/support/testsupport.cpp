@@ -1,0 +1,114 @@
+// Temporary folders and file helpers for the tests, on the real file system of the Wine prefix.
+#include "tests/support/testsupport.h"
+
+#include "framework/app/orlix.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace TESTSUPPORT {
+
+namespace {
+
+void RemoveTree(const std::string &folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      std::string name = found.cFileName;
+      if (name == "." || name == "..")
+        continue;
+      std::string path = folder + "\\" + name;
+      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        RemoveTree(path);
+      else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        RemoveDirectoryA(path.c_str());
+      else
+        DeleteFileA(path.c_str());
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+
+} // namespace
+
+TEMPFOLDER::TEMPFOLDER() {
+  char base[MAX_PATH];
+  GetTempPathA(sizeof(base), base);
+  static LONG counter;
+  char name[64];
+  wsprintfA(name, "orlixtest_%lu_%ld_%lu", GetCurrentProcessId(), InterlockedIncrement(&counter), GetTickCount());
+  Folder = std::string(base) + name;
+  CreateDirectoryA(Folder.c_str(), nullptr);
+}
+
+TEMPFOLDER::~TEMPFOLDER() { RemoveTree(Folder); }
+
+INFOLDER::INFOLDER() {
+  char current[MAX_PATH];
+  GetCurrentDirectoryA(sizeof(current), current);
+  Previous = current;
+  SetCurrentDirectoryA(Temp.Path().c_str());
+}
+
+INFOLDER::~INFOLDER() { SetCurrentDirectoryA(Previous.c_str()); }
+
+std::string ReadFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+bool WriteFile(const std::string &path, const std::string &content) {
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+  return static_cast<bool>(out);
+}
+
+bool FileExists(const std::string &path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string Env(const char *name) {
+  char value[1024];
+  DWORD n = GetEnvironmentVariableA(name, value, sizeof(value));
+  return n > 0 && n < sizeof(value) ? std::string(value) : std::string();
+}
+
+} // namespace TESTSUPPORT
+
+namespace {
+
+// Assertion reports in tests go to "assert.log" and the trace, never to a dialog.
+class QUIETASSERTIONS : public ::testing::Environment {
+public:
+  void SetUp() override { LogitSwitch("/NOASSERT"); }
+};
+
+::testing::Environment *const QuietAssertions = ::testing::AddGlobalTestEnvironment(new QUIETASSERTIONS);
+
+} // namespace
+
+namespace TESTSUPPORT {
+
+int AssertionsLogged(const std::string &condition) {
+  std::string log = ReadFile("assert.log");
+  // The log is a text file: its lines end in "\r\n".
+  std::string english = "Condition: " + condition + "\r\n";
+  std::string german = "Bedingung: " + condition + "\r\n";
+  int count = 0;
+  for (const std::string &needle : {english, german})
+    for (size_t pos = log.find(needle); pos != std::string::npos; pos = log.find(needle, pos + 1))
+      count++;
+  return count;
+}
+
+} // namespace TESTSUPPORT

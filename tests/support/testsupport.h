@@ -1,0 +1,49 @@
+// Shared helpers of the test programs: fresh temporary folders and whole-file reads and writes.
+#pragma once
+
+#include <string>
+
+namespace TESTSUPPORT {
+
+// A new empty folder below the prefix's temporary folder; removed with its content by the destructor.
+class TEMPFOLDER {
+public:
+  TEMPFOLDER();
+  ~TEMPFOLDER();
+  TEMPFOLDER(const TEMPFOLDER &) = delete;
+  TEMPFOLDER &operator=(const TEMPFOLDER &) = delete;
+  const std::string &Path() const { return Folder; }
+  std::string File(const std::string &name) const { return Folder + "\\" + name; }
+
+private:
+  std::string Folder;
+};
+
+// Makes the current folder a fresh temporary one for the object's lifetime.
+class INFOLDER {
+public:
+  INFOLDER();
+  ~INFOLDER();
+  INFOLDER(const INFOLDER &) = delete;
+  INFOLDER &operator=(const INFOLDER &) = delete;
+  const TEMPFOLDER &Folder() const { return Temp; }
+
+private:
+  TEMPFOLDER Temp;
+  std::string Previous;
+};
+
+std::string ReadFile(const std::string &path);
+bool WriteFile(const std::string &path, const std::string &content);
+bool FileExists(const std::string &path);
+// An environment variable of the test run, such as ORLIX_DIST_DIR; empty when unset.
+std::string Env(const char *name);
+
+} // namespace TESTSUPPORT
+
+namespace TESTSUPPORT {
+
+// Number of reports in "assert.log" of the current folder whose condition is condition.
+int AssertionsLogged(const std::string &condition);
+
+} // namespace TESTSUPPORT

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The main job: builds the shipped files and runs setup.exe on the sample product under Wine.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="${BUILD_DIR:-$root/build}"
+
+bash "$root/tools/bootstrap.sh"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j"$(nproc)" --target setup setupenglish setupgerman
+
+# The distribution folder a maker ships: the program, its language modules and the product.
+dist="$build/demo-dist"
+rm -rf "$dist"
+mkdir -p "$dist"
+cp "$build"/dist/* "$dist"/
+cp "$root/demo/setup.cfg" "$root/demo/LICENSE.TXT" "$dist"/
+python3 - "$root/demo/payload" "$dist/setup.fil" <<'PY'
+import sys, zipfile, pathlib
+src, target = pathlib.Path(sys.argv[1]), sys.argv[2]
+with zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as archive:
+    for path in sorted(src.rglob("*")):
+        if path.is_file():
+            archive.write(path, path.relative_to(src).as_posix())
+PY
+
+# On the user's display when there is one, else on the build tree's own Xvfb.
+[ -n "${DISPLAY:-}" ] && export ORLIX_USE_DISPLAY=1
+log="$dist/demo.log"
+cd "$dist"
+"$build/winerun.sh" setup.exe "/LOGIT:$(echo "Z:$dist/demo.log" | tr / '\\')" && status=0 || status=$?
+echo "setup.exe ended with exit code $status; its trace:"
+cat "$log"
+exit "$status"
