@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""Writes seed corpora for the fuzz targets into OUTPUT/<target>/: deflate streams made with
+zlib, and the shrunk, reduced and imploded members of the shared test archives (read where
+they are, never copied into the project), each prefixed with the parameter bytes its target
+expects.
+
+usage: make_seeds.py OUTPUT
+"""
+import os
+import struct
+import sys
+import zlib
+
+
+def shared_dir():
+    return os.environ.get("ORLIX_SHARED_DIR") or os.path.join(os.path.dirname(__file__), "..", "..", "shared")
+
+
+def members(path):
+    """(method, flags, size, compressed data) of each member, from the central directory."""
+    data = open(path, "rb").read()
+    end = data.rfind(b"PK\x05\x06")
+    count, _, at = struct.unpack("<HII", data[end + 10:end + 20])
+    for _ in range(count):
+        flags, method = struct.unpack("<HH", data[at + 8:at + 12])
+        packed, size, name_len, extra_len, comment_len = struct.unpack("<IIHHH", data[at + 20:at + 34])
+        local = struct.unpack("<I", data[at + 42:at + 46])[0]
+        local_name, local_extra = struct.unpack("<HH", data[local + 26:local + 30])
+        start = local + 30 + local_name + local_extra
+        yield method, flags, size, data[start:start + packed]
+        at += 46 + name_len + extra_len + comment_len
+
+
+def write(folder, name, content):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(content)
+
+
+def main():
+    out = sys.argv[1]
+    text = b"".join(b"line %d of the seed text, with some words repeated\n" % i for i in range(400))
+    for level in (0, 1, 6, 9):
+        for name, strategy in (("default", zlib.Z_DEFAULT_STRATEGY), ("fixed", zlib.Z_FIXED),
+                               ("huffman", zlib.Z_HUFFMAN_ONLY), ("rle", zlib.Z_RLE)):
+            packer = zlib.compressobj(level, zlib.DEFLATED, -15, 8, strategy)
+            write(os.path.join(out, "inflate"), "%s-%d" % (name, level), packer.compress(text) + packer.flush())
+    zipdata = os.path.join(shared_dir(), "zipdata")
+    if not os.path.isdir(zipdata):
+        print("make_seeds: no shared test archives at %s; only deflate seeds" % zipdata)
+        return
+    n = 0
+    for root, _, files in os.walk(zipdata):
+        for name in sorted(files):
+            if not name.endswith(".zip"):
+                continue
+            for method, flags, size, packed in members(os.path.join(root, name)):
+                kilobytes = min(255, (size + 1023) // 1024 - 1)
+                n += 1
+                if method == 1:
+                    write(os.path.join(out, "unshrink"), "seed%d" % n, packed)
+                elif 2 <= method <= 5:
+                    write(os.path.join(out, "unreduce"), "seed%d" % n, bytes([method - 1, kilobytes]) + packed)
+                elif method == 6:
+                    write(os.path.join(out, "explode"), "seed%d" % n, bytes([flags & 6, kilobytes]) + packed)
+
+
+if __name__ == "__main__":
+    main()
