@@ -1,0 +1,9 @@
+list(APPEND ORLIXCORE_SOURCES
+  framework/app/approot.cpp
+  framework/app/argfiles.cpp
+  framework/app/arguments.cpp
+  framework/app/assertion.cpp
+  framework/app/logit.cpp
+  framework/app/logswitch.cpp
+  framework/app/safestart.cpp
+)

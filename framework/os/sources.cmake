@@ -1,0 +1,3 @@
+list(APPEND ORLIXCORE_SOURCES
+  framework/os/osys_win32.cpp
+)

@@ -1,0 +1,7 @@
+list(APPEND ORLIXCORE_SOURCES
+  setup/admin.cpp
+  setup/install.cpp
+  setup/main.cpp
+  setup/setupstate.cpp
+  setup/uninstall.cpp
+)

@@ -1,0 +1,3 @@
+orlix_test(e2e_startup_test e2e/startup_test.cpp e2e/setuprun.cpp)
+target_link_libraries(e2e_startup_test PRIVATE uidriver)
+add_dependencies(e2e_startup_test setup setupenglish setupgerman plantedversion plantloader testhook testhook_newonly)
