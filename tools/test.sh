@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs every test: installs what is missing, builds, runs the Windows tests under a fresh Wine prefix
-# and the native fuzzers for a few seconds each.
+# Runs every test: installs what is missing, builds, runs the native fuzzers for a few seconds each and
+# the Windows tests under a fresh Wine prefix.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$root/build}"
@@ -15,8 +15,7 @@ rm -rf "$build/wine" "$build/screenshots"
 trap '"$build/winestop.sh"' EXIT
 
 status=0
+bash "$root/fuzz/run.sh" "${FUZZ_SECONDS:-5}" "$build/fuzz" || status=$?
+# The test runner's summary closes the output.
 (cd "$build" && ctest --output-on-failure --no-tests=error -j2) || status=$?
-if [ -f "$root/fuzz/run.sh" ]; then
-  bash "$root/fuzz/run.sh" "${FUZZ_SECONDS:-5}" "$build/fuzz" || status=$?
-fi
 exit "$status"

@@ -118,7 +118,18 @@ std::string MessageBoxText(HWND box) {
 
 bool CloseWindow(HWND window) { return PostMessageA(window, WM_CLOSE, 0, 0) != FALSE; }
 
+// Lets the window finish painting first: a box found the moment it became visible is still blank.
+void WaitUntilPainted(HWND window) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Sleep(300);
+  SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result);
+}
+
 bool SaveScreenshot(HWND window, const char *path) {
+  if (window)
+    WaitUntilPainted(window);
   RECT area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   if (window)
     GetWindowRect(window, &area);
