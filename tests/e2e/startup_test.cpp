@@ -90,6 +90,15 @@ TEST(SetupStart, CommandLineArgumentsArePassedOnInOrder) {
   EXPECT_NE(trace.find("ORLIXAPP program argument 4= 'plain'"), std::string::npos);
 }
 
+TEST(SetupStart, StartupDelayPausesBeforeTheMainFunction) {
+  SETUPRUN setup;
+  std::string log = setup.File("delay.log");
+  DWORD start = GetTickCount();
+  EXPECT_EQ(setup.Run("/STARTUPDELAY:1 /LOGIT:" + log), 0);
+  EXPECT_GE(GetTickCount() - start, 1000u);
+  EXPECT_NE(ReadFile(log).find("ORLIXAPP sleeping for startupdelay\r\n"), std::string::npos);
+}
+
 TEST(SetupStart, ArgumentFileBesideTheProgramTurnsLoggingOnOnce) {
   SETUPRUN setup;
   std::string log = setup.File("fromfile.log");
