@@ -200,21 +200,15 @@ STRING &STRING::Strip(char how, const char *characters) {
   return *this;
 }
 
-STRING &STRING::ToUpper() {
-  if (Buffer == nullptr)
-    return *this;
-  for (STRING_SIZE_T i = 0; i < StrLen; i++)
-    if (Buffer[i] >= 'a' && Buffer[i] <= 'z')
-      Buffer[i] = static_cast<char>(Buffer[i] - 'a' + 'A');
-  return *this;
-}
+STRING &STRING::ToUpper() { return ChangeCase('a', 'z', 'A' - 'a'); }
 
-STRING &STRING::ToLower() {
-  if (Buffer == nullptr)
-    return *this;
-  for (STRING_SIZE_T i = 0; i < StrLen; i++)
-    if (Buffer[i] >= 'A' && Buffer[i] <= 'Z')
-      Buffer[i] = static_cast<char>(Buffer[i] - 'A' + 'a');
+STRING &STRING::ToLower() { return ChangeCase('A', 'Z', 'a' - 'A'); }
+
+// Only ASCII letters change case, as in the C library's default locale.
+STRING &STRING::ChangeCase(char first, char last, int shift) {
+  for (STRING_SIZE_T i = 0; Buffer != nullptr && i < StrLen; i++)
+    if (Buffer[i] >= first && Buffer[i] <= last)
+      Buffer[i] = static_cast<char>(Buffer[i] + shift);
   return *this;
 }
 
