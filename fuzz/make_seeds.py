@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Writes seed corpora for the fuzz targets into OUTPUT/<target>/: deflate streams made with
-zlib, and the shrunk, reduced and imploded members of the shared test archives (read where
+zlib, the shrunk, reduced and imploded members of the shared test archives (read where
 they are, never copied into the project), each prefixed with the parameter bytes its target
-expects.
+expects, and whole archives for the archive reader.
 
 usage: make_seeds.py OUTPUT
 """
+import io
 import os
 import struct
 import sys
+import zipfile
 import zlib
 
 
@@ -37,6 +39,26 @@ def write(folder, name, content):
         f.write(content)
 
 
+def archive_seeds(out, text):
+    """Whole archives for the archive reader: made by zipfile here, with a stub in front, and
+    the shared archives as they are."""
+    folder = os.path.join(out, "zipdirectory")
+    packed = io.BytesIO()
+    with zipfile.ZipFile(packed, "w") as z:
+        z.writestr("folder/", b"")
+        z.writestr(zipfile.ZipInfo("folder/text.txt"), text[:3000], zipfile.ZIP_DEFLATED)
+        z.writestr(zipfile.ZipInfo("../name with blank;1"), text[:100], zipfile.ZIP_STORED)
+        z.comment = b"seed archive"
+    write(folder, "python", packed.getvalue())
+    write(folder, "stub", b"MZ" + bytes(200) + packed.getvalue())
+    zipdata = os.path.join(shared_dir(), "zipdata")
+    for root, _, files in os.walk(zipdata):
+        for name in sorted(files):
+            if name.endswith(".zip"):
+                with open(os.path.join(root, name), "rb") as f:
+                    write(folder, "shared-" + name, f.read())
+
+
 def main():
     out = sys.argv[1]
     text = b"".join(b"line %d of the seed text, with some words repeated\n" % i for i in range(400))
@@ -45,6 +67,7 @@ def main():
                                ("huffman", zlib.Z_HUFFMAN_ONLY), ("rle", zlib.Z_RLE)):
             packer = zlib.compressobj(level, zlib.DEFLATED, -15, 8, strategy)
             write(os.path.join(out, "inflate"), "%s-%d" % (name, level), packer.compress(text) + packer.flush())
+    archive_seeds(out, text)
     zipdata = os.path.join(shared_dir(), "zipdata")
     if not os.path.isdir(zipdata):
         print("make_seeds: no shared test archives at %s; only deflate seeds" % zipdata)

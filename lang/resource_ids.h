@@ -8,4 +8,7 @@
 
 /* Strings of the language modules. */
 #define IDS_MSGBOX_TITLE 2900
+/* The question before an archive member replaces a file the configuration names: text with one %s, title. */
+#define IDS_ASK_OVERWRITE 2992
+#define IDS_ASK_OVERWRITE_TITLE 2993
 #define IDS_DEFAULT_TITLE 10001

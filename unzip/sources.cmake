@@ -9,6 +9,18 @@ set(UNZIP_DECODER_SOURCES
   unzip/outwindow.cpp
   unzip/unreduce.cpp
   unzip/unshrink.cpp
+  unzip/zipdirectory.cpp
+  unzip/zipformat.cpp
+  unzip/zipmatch.cpp
+  unzip/zipnames.cpp
 )
 set(UNZIP_ENGINE_SOURCES
+  unzip/unziparchive.cpp
+  unzip/unzipextract.cpp
+  unzip/unzipfiles.cpp
+  unzip/unziplisting.cpp
+  unzip/unzipoptions.cpp
+  unzip/unzippaths.cpp
+  unzip/unzipper.cpp
+  unzip/unziprun.cpp
 )
