@@ -10,7 +10,8 @@
 
 namespace {
 
-const char ENGLISHDETAILS[] = "    Condition: %s\n    Location : %s line %d\n    Last Err.: %dL (%s)\n    Add. Info: %s\n";
+const char ENGLISHDETAILS[] =
+    "    Condition: %s\n    Location : %s line %d\n    Last Err.: %dL (%s)\n    Add. Info: %s\n";
 const char GERMANDETAILS[] = "    Bedingung: %s\n    Datei: %s Zeile %d\n    Code : %dL (%s)\n    Info : %s\n";
 
 const char ENGLISHQUESTION[] =
@@ -49,8 +50,21 @@ void AppendToAssertLog(const STRING &title, const STRING &details) {
 
 } // namespace
 
-BOOL AssertionReport(BOOL condition, const char *expression, const char *file, int line, const char *info,
-                     BOOL quiet) {
+STRING AssertionDetails(BOOL german, const char *expression, const char *file, int line, int error,
+                        const char *errortext, const char *info) {
+  STRING details;
+  details.Format(german ? GERMANDETAILS : ENGLISHDETAILS, expression ? expression : "<null>", ShortFileName(file).Ptr(),
+                 line, error, errortext ? errortext : "", info ? info : "<null>");
+  return details;
+}
+
+STRING AssertionQuestion(BOOL german, const STRING &details) {
+  STRING text;
+  text.Format(german ? GERMANQUESTION : ENGLISHQUESTION, details.Ptr());
+  return text;
+}
+
+BOOL AssertionReport(BOOL condition, const char *expression, const char *file, int line, const char *info, BOOL quiet) {
   if (condition)
     return TRUE;
   DWORD error = GetLastError();
@@ -58,19 +72,17 @@ BOOL AssertionReport(BOOL condition, const char *expression, const char *file, i
   title.Format("OrLix %s (%s)", GetProgramName().Ptr(), GetAppVersion().Ptr());
   STRING errortext(error ? OSYS::GetLastErrorString(static_cast<int>(error)).Ptr() : "");
   BOOL german = GetLocale() == 7;
-  STRING details;
-  details.Format(german ? GERMANDETAILS : ENGLISHDETAILS, expression ? expression : "<null>",
-                 ShortFileName(file).Ptr(), line, static_cast<int>(error), errortext.Ptr(), info ? info : "<null>");
+  STRING details = AssertionDetails(german, expression, file, line, static_cast<int>(error), errortext.Ptr(), info);
   LOGIT("*** ASSERTION FAILED: \n%s\n", details.Ptr());
   AppendToAssertLog(title, details);
   if (LogQuietAssertions() || quiet) {
     SetLastError(error);
     return TRUE;
   }
-  STRING text;
-  text.Format(german ? GERMANQUESTION : ENGLISHQUESTION, details.Ptr());
+  STRING text = AssertionQuestion(german, details);
   STRING caption = title + " / " + OSYS::GetTimeString();
-  int answer = MessageBoxA(nullptr, text.Ptr(), caption.Ptr(), MB_YESNO | MB_ICONERROR | MB_SETFOREGROUND | MB_TASKMODAL);
+  int answer =
+      MessageBoxA(nullptr, text.Ptr(), caption.Ptr(), MB_YESNO | MB_ICONERROR | MB_SETFOREGROUND | MB_TASKMODAL);
   if (answer == IDYES) {
     SetLastError(error);
     return TRUE;

@@ -32,7 +32,9 @@ struct LOGSTATE {
 
 LOGSTATE Log;
 
-// Lives for the whole process so that a switch closing the log never races a writer on another thread.
+// The log lock lives for the whole process: a switch that closes or replaces the log ("/LOGITCLOSE")
+// takes it too, so it never races a writer on another thread; destroying it there would pull it away
+// from a writer waiting for it.
 CRITICAL_SECTION LogLock;
 INIT_ONCE LogLockOnce = INIT_ONCE_STATIC_INIT;
 
@@ -58,13 +60,7 @@ double ClockSeconds() {
   return frequency ? static_cast<double>(count) / static_cast<double>(frequency) : 0.0;
 }
 
-BOOL LevelEnabled(unsigned level) {
-  if ((level & LOGIT_LEVELMASK) > (Log.Level & LOGIT_LEVELMASK))
-    return FALSE;
-  if (level >= 16 && (level & Log.Level & ~LOGIT_LEVELMASK) == 0)
-    return FALSE;
-  return TRUE;
-}
+BOOL LevelEnabled(unsigned level) { return LogLevelEnabled(level, Log.Level); }
 
 void Emit(const char *text, int length) {
   DWORD written = 0;
@@ -77,10 +73,11 @@ void Emit(const char *text, int length) {
 BOOL WriteV(const char *fmt, va_list args) {
   if (!Log.FileLogging && !Log.DebugOutput)
     return FALSE;
-  double now = ClockSeconds();
   BOOL filled = FALSE;
   {
     LOGLOCK lock;
+    // Read under the lock, so that the first writer's reading is the base for every later one.
+    double now = ClockSeconds();
     if (!Log.HaveTimeBase) {
       Log.TimeBase = now;
       Log.HaveTimeBase = TRUE;
@@ -102,6 +99,10 @@ BOOL WriteV(const char *fmt, va_list args) {
       howmany = howmany < 0 ? 0 : static_cast<int>(room) - 1;
     }
     length += howmany;
+    // A cut text whose format ends the line still ends it, so the next text gets its own prefix.
+    size_t fmtlength = strlen(fmt);
+    if (filled && length > 0 && fmtlength > 0 && fmt[fmtlength - 1] == '\n')
+      line[length - 1] = '\n';
     if (length > 0 && line[length - 1] == '\n') {
       line[length - 1] = '\r';
       line[length++] = '\n';
@@ -141,6 +142,14 @@ BOOL LOGIT(unsigned level, const char *fmt, ...) {
   return written;
 }
 
+BOOL LogLevelEnabled(unsigned level, unsigned logitlevel) {
+  if ((level & LOGIT_LEVELMASK) > (logitlevel & LOGIT_LEVELMASK))
+    return FALSE;
+  if (level >= 16 && (level & logitlevel & ~LOGIT_LEVELMASK) == 0)
+    return FALSE;
+  return TRUE;
+}
+
 BOOL LogitActive() { return Log.FileLogging || Log.DebugOutput; }
 
 BOOL LogQuietAssertions() { return Log.QuietAssertions; }
@@ -149,7 +158,8 @@ BOOL LogQuietAssertions() { return Log.QuietAssertions; }
 
 void LogClose() {
   LOGLOCK lock;
-  if (Log.Handle && Log.Handle != GetStdHandle(STD_ERROR_HANDLE))
+  // The standard handles belong to the process: only a file (or "CONOUT$") opened here is closed.
+  if (Log.Handle && Log.Handle != GetStdHandle(STD_ERROR_HANDLE) && Log.Handle != GetStdHandle(STD_OUTPUT_HANDLE))
     CloseHandle(Log.Handle);
   if (Log.Console)
     FreeConsole();

@@ -4,9 +4,13 @@
 #include <time.h>
 #include <windows.h>
 
+#include "framework/app/crashlevel.h"
 #include "framework/app/logstate.h"
 #include "framework/app/orlix.h"
 #include "framework/os/osys_win32.h"
+
+// The crash dump level of "/LOGITHARD" and of "/CRASHDUMP" without a number.
+#define LOG_HARDCRASHLEVEL 2
 
 namespace {
 
@@ -15,9 +19,7 @@ struct OPENMODE {
   BOOL Hard;
 };
 
-BOOL IsAbsolute(const char *name) {
-  return (name[0] && name[1] == ':') || name[0] == '\\' || name[0] == '/';
-}
+BOOL IsAbsolute(const char *name) { return (name[0] && name[1] == ':') || name[0] == '\\' || name[0] == '/'; }
 
 // OrLix_SETUP_logit.log for setup.exe: the executable's name, extension folded into "_", upper-cased.
 STRING DefaultLogName() {
@@ -70,8 +72,8 @@ HANDLE OpenLogFile(const char *path, OPENMODE mode) {
 void WriteOpeningLines() {
   SYSTEMTIME now;
   GetLocalTime(&now);
-  LOGIT("Logging starts at %04d-%02d-%02d %02d:%02d:%02d\n", now.wYear, now.wMonth, now.wDay, now.wHour,
-        now.wMinute, now.wSecond);
+  LOGIT("Logging starts at %04d-%02d-%02d %02d:%02d:%02d\n", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
+        now.wSecond);
   STRING exe = OSYS::GetProgramPath();
   WIN32_FILE_ATTRIBUTE_DATA data = {};
   GetFileAttributesExA(exe.Ptr(), GetFileExInfoStandard, &data);
@@ -80,8 +82,8 @@ void WriteOpeningLines() {
   FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
   FileTimeToSystemTime(&local, &modified);
   LOGIT("Running as %s (%lu bytes, %04d-%02d-%02d  %02d:%02d:%02d)\n", exe.Ptr(),
-        static_cast<unsigned long>(data.nFileSizeLow), modified.wYear, modified.wMonth, modified.wDay,
-        modified.wHour, modified.wMinute, modified.wSecond);
+        static_cast<unsigned long>(data.nFileSizeLow), modified.wYear, modified.wMonth, modified.wDay, modified.wHour,
+        modified.wMinute, modified.wSecond);
 }
 
 void OpenLogging(const char *given, OPENMODE mode) {
@@ -93,8 +95,12 @@ void OpenLogging(const char *given, OPENMODE mode) {
     handle = GetStdHandle(STD_ERROR_HANDLE);
     path = "STDERR";
   } else if (given && StringCompareNoCase(given, "CONSOLE") == 0) {
+    // A process that has a console already (or an output of its own) keeps it: AllocConsole then
+    // fails, and the standard output is used as it is.
     console = AllocConsole();
-    handle = CreateFileA("CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (!handle || handle == INVALID_HANDLE_VALUE)
+      handle = CreateFileA("CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
       handle = nullptr;
     path = "CONSOLE";
@@ -134,6 +140,8 @@ BOOL ApplyOpening(const char *name, const char *value) {
   else if (!Is(name, "LOGIT"))
     return FALSE;
   OpenLogging(value, mode);
+  if (mode.Hard)
+    SetCrashDumpLevel(LOG_HARDCRASHLEVEL);
   return TRUE;
 }
 
@@ -163,6 +171,10 @@ BOOL LogitSwitch(const char *argument) {
   }
   if (value == nullptr && Is(name, "LOGITCLOSE")) {
     LogClose();
+    return TRUE;
+  }
+  if (Is(name, "CRASHDUMP")) {
+    SetCrashDumpLevel(value && *value ? atoi(value) : LOG_HARDCRASHLEVEL);
     return TRUE;
   }
   if (value == nullptr && Is(name, "NOASSERT")) {

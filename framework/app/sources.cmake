@@ -3,6 +3,7 @@ list(APPEND ORLIXCORE_SOURCES
   framework/app/argfiles.cpp
   framework/app/arguments.cpp
   framework/app/assertion.cpp
+  framework/app/crashlevel.cpp
   framework/app/logit.cpp
   framework/app/logswitch.cpp
   framework/app/safestart.cpp

@@ -1,14 +1,18 @@
-// System information: special folders, Windows version, error texts, clock, date, time and resource strings.
+// System information: special folders, Windows version, user, computer, program and folder names, error
+// texts, clock, date, time, resource strings and the loader of optional libraries.
 #include "framework/os/osys_win32.h"
 
+#include <string.h>
 #include <windows.h>
 
 #include "framework/app/approot.h"
 #include "framework/app/orlix.h"
+#include "framework/os/registry.h"
 
 #define OSYS_FOLDERBUFFER 1024
 #define OSYS_ERRORBUFFER 256
 #define OSYS_RESOURCESTRING 1023
+#define OSYS_NAMEBUFFER 256
 
 namespace {
 
@@ -39,34 +43,6 @@ const SYSTEMPATH SystemPaths[] = {
     {19, HKEY_CURRENT_USER, SHELLFOLDERS, "Personal"},
 };
 
-class REGKEY {
-public:
-  explicit REGKEY(HKEY root, const char *key) : Key(nullptr) {
-    Result = RegOpenKeyExA(root, key, 0, KEY_READ, &Key);
-  }
-  ~REGKEY() {
-    if (Key)
-      RegCloseKey(Key);
-  }
-  REGKEY(const REGKEY &) = delete;
-  REGKEY &operator=(const REGKEY &) = delete;
-  LONG ReadText(const char *value, char *buffer, DWORD size) {
-    if (Result != ERROR_SUCCESS)
-      return Result;
-    DWORD type = 0;
-    LONG rc = RegQueryValueExA(Key, value, nullptr, &type, reinterpret_cast<BYTE *>(buffer), &size);
-    if (rc == ERROR_SUCCESS && type != REG_SZ && type != REG_EXPAND_SZ)
-      rc = ERROR_INVALID_DATA;
-    // size leaves room for one more byte, so a value stored without its terminator still ends.
-    buffer[rc == ERROR_SUCCESS ? size : 0] = 0;
-    return rc;
-  }
-
-private:
-  HKEY Key;
-  LONG Result;
-};
-
 const SYSTEMPATH *FindSystemPath(int id) {
   for (const SYSTEMPATH &entry : SystemPaths)
     if (entry.Id == id)
@@ -88,13 +64,16 @@ STRING GetSystemPath(int id) {
   if (id == 12 && GetWindowsVersion() == 0)
     value = "Common AppData";
   char raw[OSYS_FOLDERBUFFER] = "";
-  LONG rc = REGKEY(entry->Root, entry->Key).ReadText(value, raw, sizeof(raw) - 1);
-  if (rc != ERROR_SUCCESS) {
+  // One byte stays free, so that a value stored without its terminator still ends.
+  unsigned long size = sizeof(raw) - 1;
+  REGISTRY key(entry->Root, entry->Key, nullptr, REGISTRY_READ);
+  if (!key.Read(value, raw, &size)) {
     STRING info;
     info.Format("GetSystemPath %d", id);
     AssertionReport(FALSE, "rc==ERROR_SUCCESS", __FILE__, __LINE__, info.Ptr(), TRUE);
     return STRING("");
   }
+  raw[size < sizeof(raw) ? size : sizeof(raw) - 1] = 0;
   char expanded[OSYS_FOLDERBUFFER] = "";
   DWORD n = ExpandEnvironmentStringsA(raw, expanded, sizeof(expanded));
   STRING path(n > 0 && n <= sizeof(expanded) ? expanded : raw);
@@ -120,6 +99,22 @@ int GetWindowsVersion() {
   return info.dwMinorVersion == 0 ? 2 : info.dwMinorVersion == 1 ? 3 : 4;
 }
 
+STRING GetUserName() {
+  char name[OSYS_NAMEBUFFER] = "";
+  DWORD size = sizeof(name);
+  if (!GetUserNameA(name, &size))
+    return STRING();
+  return STRING(name);
+}
+
+STRING GetComputerName() {
+  char name[OSYS_NAMEBUFFER] = "";
+  DWORD size = sizeof(name);
+  if (!GetComputerNameA(name, &size))
+    return STRING("<N/A>");
+  return STRING(name);
+}
+
 STRING GetProgramPath() {
   char path[256] = "";
   DWORD n = GetModuleFileNameA(nullptr, path, sizeof(path));
@@ -128,11 +123,21 @@ STRING GetProgramPath() {
   return STRING(path);
 }
 
+STRING GetCurrentDirectory() {
+  char folder[MAX_PATH] = "";
+  DWORD n = GetCurrentDirectoryA(sizeof(folder), folder);
+  // A longer folder is not cut in the middle of a name: the answer is empty.
+  if (n == 0 || n >= sizeof(folder))
+    folder[0] = 0;
+  return STRING(folder);
+}
+
 STRING GetLastErrorString(int code) {
   DWORD error = code == OSYS_LASTERROR ? GetLastError() : static_cast<DWORD>(code);
   char text[OSYS_ERRORBUFFER] = "<no error>";
-  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                 MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), text, sizeof(text), nullptr);
+  if (!FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+                      MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), text, sizeof(text), nullptr))
+    lstrcpynA(text, "<no error>", sizeof(text));
   STRING result(text);
   result.Strip('R', "\r\n");
   return result;
@@ -155,10 +160,12 @@ BOOL GetPerformanceCounter(int64_t *count, int64_t *frequency) {
   LARGE_INTEGER value;
   BOOL ok = TRUE;
   if (count) {
+    value.QuadPart = 0;
     ok = QueryPerformanceCounter(&value) && ok;
     *count = value.QuadPart;
   }
   if (frequency) {
+    value.QuadPart = 0;
     ok = QueryPerformanceFrequency(&value) && ok;
     *frequency = value.QuadPart;
   }
@@ -166,8 +173,8 @@ BOOL GetPerformanceCounter(int64_t *count, int64_t *frequency) {
 }
 
 STRING GetStringFromResource(int id, intptr_t module) {
-  HMODULE handle = module == OSYS_CURRENTMODULE ? static_cast<HMODULE>(GetResourceModule())
-                                                : reinterpret_cast<HMODULE>(module);
+  HMODULE handle =
+      module == OSYS_CURRENTMODULE ? static_cast<HMODULE>(GetResourceModule()) : reinterpret_cast<HMODULE>(module);
   char text[OSYS_RESOURCESTRING] = "";
   int n = LoadStringA(handle, static_cast<UINT>(id), text, sizeof(text));
   STRING result(n > 0 ? text : "<STR-ERR>");
@@ -175,4 +182,80 @@ STRING GetStringFromResource(int id, intptr_t module) {
   return result;
 }
 
+void Sleep(int ms) { ::Sleep(ms < 0 ? INFINITE : static_cast<DWORD>(ms)); }
+
 } // namespace OSYS
+
+// ---------------------------------------------------------------- DLLINTERFACE
+
+namespace {
+
+BOOL NameFits(const char *what, const char *name) {
+  if (strlen(name) <= DLLINTERFACE_MAXNAME)
+    return TRUE;
+  LOGIT("DLLINTERFACE::Load %s name too long (%u characters, at most %d)\n", what, static_cast<unsigned>(strlen(name)),
+        DLLINTERFACE_MAXNAME);
+  return FALSE;
+}
+
+} // namespace
+
+DLLINTERFACE::DLLINTERFACE(const char *dllname, const char *function)
+    : hdll(nullptr), Quiet(0), Entry(nullptr), FunctionName(""), DllName("") {
+  LOGIT("DLLINTERFACE::DLLINTERFACE dllname= %s\n", dllname ? dllname : "(null)");
+  Load(dllname, function);
+  LOGIT("DLLINTERFACE::DLLINTERFACE done, hdll= %p\n", hdll);
+}
+
+DLLINTERFACE::~DLLINTERFACE() {
+  LOGIT("DLLINTERFACE::~DLLINTERFACE this->DllName= %s\n", DllName);
+  Unload();
+  LOGIT("DLLINTERFACE::~DLLINTERFACE\n");
+}
+
+BOOL DLLINTERFACE::Load(const char *dllname, const char *function) {
+  LOGIT("DLLINTERFACE::Load %s %s\n", dllname ? dllname : "(null)", function ? function : "(null)");
+  Unload();
+  BOOL ok = FALSE;
+  if (dllname && NameFits("library", dllname)) {
+    hdll = LoadLibraryA(dllname);
+    if (hdll) {
+      lstrcpynA(DllName, dllname, sizeof(DllName));
+      ok = TRUE;
+      if (function) {
+        ok = NameFits("function", function);
+        if (ok) {
+          lstrcpynA(FunctionName, function, sizeof(FunctionName));
+          Entry = GetFunction(function);
+          ok = Entry != nullptr;
+        }
+      }
+    }
+  }
+  LOGIT("DLLINTERFACE::Load returns %d\n", ok);
+  return ok;
+}
+
+DLLFUNCTION DLLINTERFACE::GetFunction(const char *name) {
+  if (!name)
+    return Entry;
+  if (!Quiet)
+    LOGIT("DLLINTERFACE::GetFunction %s from %s\n", name, DllName);
+  DLLFUNCTION address =
+      hdll ? reinterpret_cast<DLLFUNCTION>(GetProcAddress(static_cast<HMODULE>(hdll), name)) : nullptr;
+  if (!Quiet)
+    LOGIT("DLLINTERFACE::GetFunction %s for %p returns %p\n", name, hdll, reinterpret_cast<void *>(address));
+  return address;
+}
+
+void DLLINTERFACE::Unload() {
+  LOGIT("DLLINTERFACE::Unload this->DllName= %s\n", DllName);
+  FunctionName[0] = 0;
+  Entry = nullptr;
+  if (hdll) {
+    LOGIT("DLLINTERFACE::Unload free library %p (%s)\n", hdll, DllName);
+    FreeLibrary(static_cast<HMODULE>(hdll));
+    hdll = nullptr;
+  }
+  LOGIT("DLLINTERFACE::Unload done\n");
+}
