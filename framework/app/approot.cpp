@@ -9,6 +9,7 @@
 #include <time.h>
 
 #include "framework/app/argfiles.h"
+#include "framework/app/crashlevel.h"
 #include "framework/app/orlix.h"
 #include "framework/app/safestart.h"
 #include "framework/os/osys_win32.h"
@@ -182,6 +183,7 @@ void AppInit(const char *programpath, const char *appname, const char *version, 
 int OrlixEntry(APPMAIN pfnAppMain) {
   RestrictLibrarySearch();
   PrepareHeap();
+  SetCrashDumpLevel(0);
   InitCommonControlClasses();
   _putenv("TZ=");
   _tzset();
