@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds the decoder and archive reader fuzz targets with clang and runs each for a bounded time.
+# Builds the decoder, archive reader and configuration parser fuzz targets with clang and runs each for a bounded time.
 # usage: fuzz/run.sh [SECONDS per target, default 5] [BUILD folder]
 # Fails when a target finds a crash; the reproducer is left in the build folder.
 set -e
@@ -9,7 +9,9 @@ build=${2:-/tmp/orlix-fuzz}
 cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j >/dev/null
 python3 "$here/make_seeds.py" "$build/seeds"
-for target in inflate explode unshrink unreduce zipdirectory; do
+mkdir -p "$build/seeds/hash"
+cp "$here/../demo/setup.cfg" "$build/seeds/hash/"
+for target in inflate explode unshrink unreduce zipdirectory hash; do
     corpus="$build/corpus/$target"
     mkdir -p "$corpus" "$build/seeds/$target"
     echo "fuzzing $target for $seconds s"

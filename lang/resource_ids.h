@@ -11,4 +11,9 @@
 /* The question before an archive member replaces a file the configuration names: text with one %s, title. */
 #define IDS_ASK_OVERWRITE 2992
 #define IDS_ASK_OVERWRITE_TITLE 2993
+/* Results of the administrative commands: printer added, printer removed, registry write failed, succeeded. */
+#define IDS_ADMIN_PRINTERADDED 3300
+#define IDS_ADMIN_PRINTERREMOVED 3301
+#define IDS_ADMIN_REGWRITEFAILED 3302
+#define IDS_ADMIN_REGWRITTEN 3303
 #define IDS_DEFAULT_TITLE 10001

@@ -12,3 +12,11 @@ int __stdcall NewSetupHookDummy(int32_t event, int32_t value, intptr_t, intptr_t
 
 SETUPHOOKFUNC fpSetupHook = SetupHookDefault;
 NEWSETUPHOOKFUNC fpNewSetupHook = NewSetupHookDummy;
+
+HASH SetupCfg;
+STRING InstallDir;
+STRING ProductTitle;
+STRING CeAppMgrPath;
+STRING ProgramGroupDir;
+STRING InstallTypeChoice("0");
+STRING CommonProgramGroup("0");

@@ -4,6 +4,8 @@
 #include <stdint.h>
 
 #include "framework/app/orlixtypes.h"
+#include "framework/text/hash.h"
+#include "framework/text/strings.h"
 
 typedef int(__stdcall *SETUPHOOKFUNC)(int32_t event, const char *text);
 typedef int(__stdcall *NEWSETUPHOOKFUNC)(int32_t event, int32_t value, intptr_t arg1, intptr_t arg2, intptr_t arg3,
@@ -17,3 +19,18 @@ int __stdcall NewSetupHookDummy(int32_t event, int32_t value, intptr_t arg1, int
 // Null when the hook library lacks the export; every caller tests the pointer first.
 extern SETUPHOOKFUNC fpSetupHook;
 extern NEWSETUPHOOKFUNC fpNewSetupHook;
+
+// "setup.cfg" after its language and continuation processing; pages store their defaults into it.
+extern HASH SetupCfg;
+// The target folder, as a rule without a trailing "\".
+extern STRING InstallDir;
+// "AppName", a blank and "AppVersion".
+extern STRING ProductTitle;
+// Full path of the handheld-device application manager when "ActiveSyncInstall" is set.
+extern STRING CeAppMgrPath;
+// Full path of the Start-menu program group folder.
+extern STRING ProgramGroupDir;
+// "0", "1" or "2": the install type chosen on the welcome page.
+extern STRING InstallTypeChoice;
+// "1" when the program group lies in the all-users program folder, else "0".
+extern STRING CommonProgramGroup;

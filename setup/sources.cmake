@@ -2,6 +2,7 @@ list(APPEND ORLIXCORE_SOURCES
   setup/admin.cpp
   setup/install.cpp
   setup/main.cpp
+  setup/setupcfg.cpp
   setup/setupstate.cpp
   setup/uninstall.cpp
 )

@@ -14,6 +14,7 @@
 #include "framework/app/safestart.h"
 #include "framework/os/osys_win32.h"
 #include "framework/text/blockcache.h"
+#include "framework/text/unicode.h"
 
 namespace {
 
@@ -122,6 +123,7 @@ int ExitSequence(int exitcode) {
   LOGIT("Taxi to your hangar and have a pleasant stay.\n");
   LOGIT("Over and out.\n");
   LogitSwitch("/LOGITCLOSE");
+  UnicodeShutdown();
   BlockCacheShutdown();
   if (App.ResourceModuleLoaded)
     FreeLibrary(App.ResourceModule);

@@ -6,5 +6,6 @@ list(APPEND ORLIXCORE_SOURCES
   framework/app/crashlevel.cpp
   framework/app/logit.cpp
   framework/app/logswitch.cpp
+  framework/app/orlix_win32.cpp
   framework/app/safestart.cpp
 )

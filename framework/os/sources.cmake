@@ -1,6 +1,10 @@
 list(APPEND ORLIXCORE_SOURCES
+  framework/os/filename.cpp
   framework/os/osys_process.cpp
   framework/os/osys_win32.cpp
+  framework/os/osysfile.cpp
+  framework/os/osysfiletree.cpp
   framework/os/registry.cpp
   framework/os/semaphores.cpp
+  framework/os/shellstrings.cpp
 )

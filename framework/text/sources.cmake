@@ -1,8 +1,19 @@
 list(APPEND ORLIXCORE_SOURCES
   framework/text/binary.cpp
+  framework/text/binaryfile.cpp
   framework/text/blockcache.cpp
+  framework/text/dynarray.cpp
+  framework/text/hash.cpp
+  framework/text/hashload.cpp
+  framework/text/stringarray.cpp
+  framework/text/stringarrayload.cpp
   framework/text/stringedit.cpp
   framework/text/stringrules.cpp
   framework/text/strings.cpp
+  framework/text/textcodings.cpp
+  framework/text/unicode.cpp
+  framework/text/unicodeconvert.cpp
+  framework/text/unicodetables.cpp
   framework/text/wstring.cpp
+  framework/text/wstringarray.cpp
 )

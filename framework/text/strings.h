@@ -23,6 +23,8 @@ struct STRINGBLOCKSIZE {
   int Size;
 };
 
+class WSTRING;
+
 // Length-counted, zero-terminated byte buffer; a null one (no buffer) differs from an empty one.
 class BINARY {
 public:
@@ -46,6 +48,12 @@ public:
   unsigned GetFlags() const { return Flags; }
   void AddFlags(unsigned flags) { Flags |= flags; }
   const unsigned char *Data() const { return reinterpret_cast<const unsigned char *>(Buffer); }
+
+  // Whole files; mode is a C stream mode ("r"/"w" text, "rb"/"wb" binary), path may hold shell
+  // strings. Load is TRUE when the file was read and leaves the content unchanged otherwise; Save is
+  // TRUE when every byte reached the file.
+  BOOL Load(const char *path, const char *mode);
+  BOOL Save(const char *path, const char *mode);
 
 protected:
   void CopyCore(const BINARY &other);
@@ -75,6 +83,11 @@ public:
   STRING &operator=(const STRING &other);
   STRING &operator=(STRING &&other) noexcept;
   STRING &operator=(const char *text);
+  // Converts each UTF-16 character alone into one byte of codepage; length -1 reads up to the
+  // terminator. A NULL text gives a null STRING.
+  STRING(const wchar_t *text, STRING_SIZE_T length, int codepage = STRING_CODEPAGE_DEFAULT);
+  explicit STRING(const WSTRING &text, int codepage = STRING_CODEPAGE_DEFAULT);
+  STRING &FromWide(const wchar_t *text, STRING_SIZE_T length, int codepage);
 
   // Never NULL: a null STRING is made empty first.
   char *Ptr();
@@ -123,6 +136,17 @@ public:
   STRING &ToUpper();
   STRING &ToLower();
   STRING Unescape(BOOL keepunknown) const;
+  // Expands the shell strings ("%APPDATA%", "$(APPDATA)", "~\", "%USERNAME%", ...) in place and
+  // normalises the separators; lives beside the shell-string table in framework/os.
+  STRING &ExpandShellString();
+
+  // Two lower-case hexadecimal digits per byte, and back (an odd last digit is ignored).
+  STRING ToHex() const;
+  STRING FromHex() const;
+  // Base64 in lines of 76 letters, each ended by "\r\n" with linebreaks; decoding skips anything
+  // outside the alphabet and ends after the first padded group.
+  STRING ToBase64(BOOL linebreaks) const;
+  STRING FromBase64() const;
 
   friend STRING operator+(const STRING &left, const char *right);
   friend STRING operator+(const char *left, const STRING &right);
@@ -147,6 +171,10 @@ public:
   virtual ~WSTRING();
   WSTRING &operator=(const WSTRING &other) = default;
   WSTRING &operator=(const wchar_t *text);
+  // Converts each byte alone from codepage; length in bytes, -1 reads up to the terminator.
+  WSTRING(const char *text, STRING_SIZE_T length, int codepage);
+  // Converts through the STRING's own code page.
+  explicit WSTRING(const STRING &text);
 
   const wchar_t *Ptr() const;
   STRING_SIZE_T Length() const { return Core.Length() / 2; }

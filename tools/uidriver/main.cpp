@@ -12,7 +12,7 @@ HWND ParseWindow(const char *text) { return reinterpret_cast<HWND>(static_cast<u
 
 int Usage() {
   fprintf(stderr, "usage: uidriver wait CAPTION|- [CLASS|-] [TIMEOUTMS]\n"
-                  "       uidriver list HWND | text HWND | msgtext HWND | close HWND\n"
+                  "       uidriver list HWND | text HWND | msgtext HWND | close HWND | answer HWND BUTTONID\n"
                   "       uidriver click HWND ID | type HWND ID TEXT | pick HWND ID TEXT\n"
                   "       uidriver shot HWND|0 FILE.png\n");
   return 2;
@@ -43,6 +43,8 @@ int Run(int argc, char **argv) {
     return printf("%s\n", UIDRIVER::MessageBoxText(window).c_str()) < 0;
   if (!strcmp(command, "close"))
     return UIDRIVER::CloseWindow(window) ? 0 : 1;
+  if (!strcmp(command, "answer") && argc >= 4)
+    return printf("%s\n", UIDRIVER::AnswerMessageBox(window, atoi(argv[3])).c_str()) < 0;
   if (!strcmp(command, "click") && argc >= 4)
     return UIDRIVER::Click(window, atoi(argv[3])) ? 0 : 1;
   if (!strcmp(command, "type") && argc >= 5)

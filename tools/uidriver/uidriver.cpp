@@ -116,6 +116,14 @@ std::string MessageBoxText(HWND box) {
   return text ? GetText(text) : std::string();
 }
 
+std::string AnswerMessageBox(HWND box, int button) {
+  if (!box)
+    return std::string();
+  std::string text = MessageBoxText(box);
+  Click(box, button);
+  return text;
+}
+
 bool CloseWindow(HWND window) { return PostMessageA(window, WM_CLOSE, 0, 0) != FALSE; }
 
 // Lets the window finish painting first: a box found the moment it became visible is still blank.

@@ -32,6 +32,8 @@ bool TypeText(HWND window, int id, const char *text);
 bool PickListEntry(HWND window, int id, const char *text);
 // The message text of a standard message box.
 std::string MessageBoxText(HWND box);
+// Reads the box's text and answers it with button (IDOK, IDYES, IDNO, ...); empty when there is no box.
+std::string AnswerMessageBox(HWND box, int button);
 bool CloseWindow(HWND window);
 // Saves the window (NULL: the whole screen) as a PNG file.
 bool SaveScreenshot(HWND window, const char *path);

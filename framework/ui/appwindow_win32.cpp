@@ -1,0 +1,88 @@
+// Application windows: a window class of their own per window and the framework window procedure.
+#include "framework/app/approot.h"
+#include "framework/app/orlix.h"
+#include "framework/ui/windows_win32.h"
+#include "framework/ui/winkeys.h"
+
+namespace {
+
+LONG WindowClassCounter = 0;
+
+HICON WindowIcon(HMODULE resources, int id) {
+  HICON icon = LoadIconA(resources, MAKEINTRESOURCEA(id));
+  if (!icon)
+    icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
+  if (!icon)
+    icon = LoadIconA(resources, MAKEINTRESOURCEA(1));
+  if (!icon)
+    icon = LoadIconA(resources, MAKEINTRESOURCEA(32512));
+  return icon;
+}
+
+LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// A class that exists already (a second window of a named class) is not an error.
+void RegisterWindowClass(const STRING &classname, HMODULE resources, int id, HCURSOR cursor) {
+  WNDCLASSA windowclass = {};
+  windowclass.style = CS_OWNDC;
+  windowclass.cbWndExtra = 4;
+  windowclass.lpfnWndProc = WindowProcedure;
+  windowclass.hInstance = resources;
+  windowclass.hIcon = WindowIcon(resources, id);
+  windowclass.hCursor = cursor ? cursor : LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)) /* IDC_ARROW */;
+  windowclass.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+  windowclass.lpszClassName = classname.Ptr();
+  RegisterClassA(&windowclass);
+}
+
+// Hands every message to the object stored at creation; the hook sees it first.
+LRESULT CallWindowObject(WINDOW *window, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT hooked = window->HookProc ? window->HookProc(hwnd, msg, wParam, lParam) : 0;
+  LogHotKey(msg, wParam);
+  if (msg == WM_DESTROY)
+    window->MsgProc(WM_DESTROY, wParam, lParam);
+  return hooked | window->MsgProc(msg, wParam, lParam);
+}
+
+LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_CREATE && lParam) {
+    void *object = reinterpret_cast<CREATESTRUCTA *>(lParam)->lpCreateParams;
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
+  }
+  WINDOW *window = reinterpret_cast<WINDOW *>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (!window)
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+  if (msg == WM_NCDESTROY) {
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+    window->Detach();
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+  }
+  if (msg == WM_CREATE)
+    window->Adopt(hwnd);
+  return CallWindowObject(window, hwnd, msg, wParam, lParam);
+}
+
+} // namespace
+
+WINDOW::WINDOW(DWORD style, const char *title, int x, int y, int width, int height, HWND parent, int id, int menuid,
+               const char *classname, HCURSOR cursor) {
+  WinInstallMessagePump();
+  Id = id;
+  STRING name(classname);
+  if (name.IsEmpty())
+    name.Format("AppWindow%ld", InterlockedIncrement(&WindowClassCounter) - 1);
+  HMODULE resources = static_cast<HMODULE>(GetResourceModule());
+  RegisterWindowClass(name, resources, id, cursor);
+  HMENU menu = (style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(id))
+                                  : (menuid ? LoadMenuA(resources, MAKEINTRESOURCEA(menuid)) : nullptr);
+  AutoDestroy = TRUE;
+  CreateWindowExA(0, name.Ptr(), title, style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, x, y, width, height, parent, menu,
+                  resources, this);
+  if (!hWnd)
+    return;
+  RECT client = GetClientRect();
+  BOOL defaultwidth = width == static_cast<int>(CW_USEDEFAULT) && client.right <= client.left;
+  BOOL defaultheight = height == static_cast<int>(CW_USEDEFAULT) && client.bottom <= client.top;
+  if (defaultwidth || defaultheight)
+    Move(32, 32, 600, 400);
+}

@@ -1,0 +1,21 @@
+list(APPEND ORLIXCORE_SOURCES
+  framework/ui/appwindow_win32.cpp
+  framework/ui/datadepend.cpp
+  framework/ui/datadialogitems.cpp
+  framework/ui/datadialogs.cpp
+  framework/ui/datalistitems.cpp
+  framework/ui/dialogs_win32.cpp
+  framework/ui/folderbrowser_win32.cpp
+  framework/ui/helpfile_win32.cpp
+  framework/ui/htmlhelp_win32.cpp
+  framework/ui/wincontrols_win32.cpp
+  framework/ui/windispatch_win32.cpp
+  framework/ui/windows_win32.cpp
+  framework/ui/windraw_win32.cpp
+  framework/ui/winhelp_win32.cpp
+  framework/ui/winhotkeys.cpp
+  framework/ui/winkeys.cpp
+  framework/ui/winlists_win32.cpp
+  framework/ui/winpump_win32.cpp
+  framework/ui/wintext_win32.cpp
+)

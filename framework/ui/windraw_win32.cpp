@@ -1,0 +1,100 @@
+// Message-text layout and screen fonts.
+#include "framework/ui/windraw_win32.h"
+
+#include <string.h>
+
+#include "framework/app/orlix.h"
+#include "framework/os/osys_win32.h"
+#include "framework/ui/wintext_win32.h"
+
+namespace {
+
+const char NOWRAP_MARKER[] = "##NOWRAP##\r";
+
+// A line break stays where paragraphs or indented lines meet.
+BOOL KeepsLineBreak(const STRING &text, STRING_SIZE_T i) {
+  char before = text.Ptr()[i - 1], after = text.Ptr()[i + 1];
+  return before == '\r' || after == '\r' || after == ' ' || after == '\t';
+}
+
+BOOL WrapsOnThisSystem(int column, BOOL force) {
+  if (force)
+    return TRUE;
+  OSVERSIONINFOA version = {};
+  version.dwOSVersionInfoSize = sizeof(version);
+  GetVersionExA(&version);
+  return version.dwMajorVersion < 5 && column != -1;
+}
+
+} // namespace
+
+STRING FormatMessageText(const char *text, int column, BOOL force) {
+  STRING source(StringCheckNull(text, "FormatMessageText"));
+  source.Replace("\r\n", "\r", 1);
+  source.Replace("\n", "\r", 1);
+  STRING_SIZE_T markerlength = static_cast<STRING_SIZE_T>(strlen(NOWRAP_MARKER));
+  if (source.Left(markerlength) == NOWRAP_MARKER)
+    return source.Mid(markerlength);
+  STRING_SIZE_T length = source.Length();
+  if (length < 2)
+    return source;
+  BOOL wrap = WrapsOnThisSystem(column, force);
+  STRING result("");
+  result.Append(source.Ptr(), 1);
+  int counter = 1;
+  for (STRING_SIZE_T i = 1; i < length - 1; i++) {
+    char c = source.Ptr()[i];
+    if (c == '\r' && KeepsLineBreak(source, i)) {
+      counter = 0;
+    } else if (c == '\r') {
+      if (source.Ptr()[i - 1] == ' ')
+        continue;
+      c = ' ';
+    }
+    if (c == ' ' && wrap && counter > column) {
+      c = '\r';
+      counter = 0;
+    } else if (c != '\r') {
+      counter++;
+    }
+    result.Append(&c, 1);
+  }
+  result.Append(source.Ptr() + length - 1, 1);
+  return result;
+}
+
+SCREENFONT::~SCREENFONT() {
+  if (Font)
+    DeleteObject(Font);
+}
+
+SCREENFONT &SCREENFONT::operator=(SCREENFONT &&other) noexcept {
+  if (this != &other) {
+    if (Font)
+      DeleteObject(Font);
+    Font = other.Font;
+    other.Font = nullptr;
+  }
+  return *this;
+}
+
+SCREENFONT CreateScreenFont(const char *facename, int size, BOOL bold, BOOL italic, BOOL fixedpitch, int codepage) {
+  HDC hdc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  ORLIX_ASSERT(hdc, nullptr);
+  int dpi = hdc ? GetDeviceCaps(hdc, LOGPIXELSY) : 96;
+  if (hdc)
+    DeleteDC(hdc);
+  LOGFONTW font = {};
+  font.lfHeight = -MulDiv(size, dpi, 72);
+  font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+  font.lfItalic = italic ? 1 : 0;
+  font.lfPitchAndFamily = fixedpitch ? (FIXED_PITCH | FF_MODERN) : 0;
+  CHARSETINFO charset = {};
+  font.lfCharSet = TranslateCharsetInfo(reinterpret_cast<DWORD *>(static_cast<uintptr_t>(codepage)), &charset,
+                                        TCI_SRCCODEPAGE)
+                       ? static_cast<BYTE>(charset.ciCharset)
+                       : DEFAULT_CHARSET;
+  WSTRING face = WinWideText(facename);
+  lstrcpynW(font.lfFaceName, face.Ptr(), LF_FACESIZE);
+  return SCREENFONT(CreateFontIndirectW(&font));
+}

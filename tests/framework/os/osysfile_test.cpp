@@ -1,0 +1,397 @@
+// File-system operations on real files and trees: sharing checked from a second process, copies, renames,
+// folder paths, listing order, tree copies and tree removal that never follows a junction.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <winioctl.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "framework/os/osysfile.h"
+#include "tests/framework/os/oslog.h"
+#include "tests/support/testsupport.h"
+
+using TESTSUPPORT::FileExists;
+using TESTSUPPORT::TEMPFOLDER;
+
+namespace {
+
+BOOL IsFolder(const std::string &path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Exit code of tools/fileprobe trying the access from another process: 0 opened, 1 refused for sharing.
+DWORD Probe(const std::string &path, const char *access) {
+  std::string command = "\"" + TESTSUPPORT::Env("ORLIX_TOOLS_DIR") + "\\fileprobe.exe\" \"" + path + "\" " + access;
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process = {};
+  std::vector<char> line(command.begin(), command.end());
+  line.push_back(0);
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return 99;
+  WaitForSingleObject(process.hProcess, 30000);
+  DWORD code = 98;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return code;
+}
+
+// Builds x.txt, s\y.txt, s\t\z.dat and .hidden\h.txt below root.
+void MakeTree(const std::string &root) {
+  CreateDirectoryA((root + "\\s").c_str(), nullptr);
+  CreateDirectoryA((root + "\\s\\t").c_str(), nullptr);
+  CreateDirectoryA((root + "\\.hidden").c_str(), nullptr);
+  TESTSUPPORT::WriteFile(root + "\\x.txt", "x");
+  TESTSUPPORT::WriteFile(root + "\\s\\y.txt", "yy");
+  TESTSUPPORT::WriteFile(root + "\\s\\t\\z.dat", "zzz");
+  TESTSUPPORT::WriteFile(root + "\\.hidden\\h.txt", "h");
+}
+
+std::vector<std::string> Items(const STRINGARRAY &list) {
+  std::vector<std::string> items;
+  for (int i = 0; i < list.Count(); i++)
+    items.push_back(list.Get(i)->Ptr());
+  return items;
+}
+
+int IndexOf(const std::vector<std::string> &items, const std::string &item) {
+  auto found = std::find(items.begin(), items.end(), item);
+  return found == items.end() ? -1 : static_cast<int>(found - items.begin());
+}
+
+BOOL IsLinkEntry(const std::string &path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// A junction (mount-point reparse point) at link pointing to the folder target.
+BOOL MakeJunction(const std::string &link, const std::string &target) {
+  if (!CreateDirectoryA(link.c_str(), nullptr))
+    return FALSE;
+  HANDLE handle = CreateFileA(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE)
+    return FALSE;
+  std::wstring substitute = L"\\??\\" + std::wstring(target.begin(), target.end());
+  std::wstring print(target.begin(), target.end());
+  USHORT substitutebytes = static_cast<USHORT>(substitute.size() * 2);
+  USHORT printbytes = static_cast<USHORT>(print.size() * 2);
+  // ReparseTag, ReparseDataLength, Reserved, then the mount-point buffer: four offsets and lengths and
+  // the two names, each with its terminator.
+  std::vector<BYTE> buffer(8 + 8 + substitutebytes + 2 + printbytes + 2, 0);
+  USHORT *fields = reinterpret_cast<USHORT *>(buffer.data() + 8);
+  *reinterpret_cast<DWORD *>(buffer.data()) = IO_REPARSE_TAG_MOUNT_POINT;
+  *reinterpret_cast<USHORT *>(buffer.data() + 4) = static_cast<USHORT>(buffer.size() - 8);
+  fields[0] = 0;
+  fields[1] = substitutebytes;
+  fields[2] = static_cast<USHORT>(substitutebytes + 2);
+  fields[3] = printbytes;
+  memcpy(buffer.data() + 16, substitute.c_str(), substitutebytes);
+  memcpy(buffer.data() + 16 + substitutebytes + 2, print.c_str(), printbytes);
+  DWORD returned = 0;
+  BOOL ok = DeviceIoControl(handle, FSCTL_SET_REPARSE_POINT, buffer.data(), static_cast<DWORD>(buffer.size()), nullptr,
+                            0, &returned, nullptr);
+  CloseHandle(handle);
+  return ok && IsLinkEntry(link);
+}
+
+// A directory symbolic link at link, where the system has them.
+BOOL MakeSymbolicLink(const std::string &link, const std::string &target) {
+  return CreateSymbolicLinkA(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) && IsLinkEntry(link);
+}
+
+// Runs a Unix program under Wine (which starts Unix executables given by their Z: path); FALSE elsewhere.
+BOOL RunUnix(const std::string &command) {
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process = {};
+  std::vector<char> line(command.begin(), command.end());
+  line.push_back(0);
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return FALSE;
+  WaitForSingleObject(process.hProcess, 30000);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return TRUE;
+}
+
+// The Unix path of a Windows path under Wine; empty elsewhere.
+std::string UnixPath(const std::string &path) {
+  typedef char *(__cdecl * UNIXNAME)(const wchar_t *);
+  UNIXNAME unixname = reinterpret_cast<UNIXNAME>(
+      reinterpret_cast<void *>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+  if (!unixname)
+    return "";
+  char *name = unixname(std::wstring(path.begin(), path.end()).c_str());
+  std::string result = name ? name : "";
+  HeapFree(GetProcessHeap(), 0, name);
+  return result;
+}
+
+// A link to a folder: a junction, else a directory symbolic link, else a Unix symbolic link, which Wine
+// reports as a reparse point although it makes neither of the others. Only a reparse point counts: some
+// systems accept a link request without making one. The destructor removes a Unix link, which Wine
+// cannot remove itself.
+class FOLDERLINK {
+public:
+  FOLDERLINK(const std::string &link, const std::string &target) : Link(link), Unix(FALSE) {
+    Made = MakeJunction(link, target);
+    if (!Made) {
+      RemoveDirectoryA(link.c_str());
+      Made = MakeSymbolicLink(link, target);
+    }
+    if (!Made && !UnixPath(target).empty()) {
+      RunUnix("Z:\\bin\\ln -s \"" + UnixPath(target) + "\" \"" + UnixPath(link) + "\"");
+      // Wine does not wait for a Unix program's end: look for its work a while.
+      for (int tries = 0; tries < 100 && !IsLinkEntry(link); tries++)
+        Sleep(50);
+      Made = Unix = IsLinkEntry(link);
+    }
+  }
+  ~FOLDERLINK() {
+    if (!Unix)
+      return;
+    RunUnix("Z:\\bin\\rm -f \"" + UnixPath(Link) + "\"");
+    for (int tries = 0; tries < 100 && GetFileAttributesA(Link.c_str()) != INVALID_FILE_ATTRIBUTES; tries++)
+      Sleep(50);
+  }
+  FOLDERLINK(const FOLDERLINK &) = delete;
+  FOLDERLINK &operator=(const FOLDERLINK &) = delete;
+  BOOL Made;
+
+private:
+  std::string Link;
+  BOOL Unix;
+};
+
+struct SHARECASE {
+  const char *Mode;
+  DWORD Read, Write;
+};
+
+class FsopenSharing : public ::testing::TestWithParam<SHARECASE> {};
+
+} // namespace
+
+TEST_P(FsopenSharing, SecondProcessSeesTheSharingMode) {
+  TEMPFOLDER temp;
+  std::string path = temp.File("shared.txt");
+  ASSERT_TRUE(TESTSUPPORT::WriteFile(path, "content"));
+  FILESTREAM stream(FILENAME::fsopen(FILENAME(path.c_str()), GetParam().Mode));
+  ASSERT_NE(stream.Get(), nullptr);
+  EXPECT_EQ(Probe(path, "read"), GetParam().Read) << GetParam().Mode;
+  EXPECT_EQ(Probe(path, "write"), GetParam().Write) << GetParam().Mode;
+  stream.Close();
+  EXPECT_EQ(Probe(path, "write"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FsopenSharing,
+                         ::testing::Values(SHARECASE{"r", 0, 1}, SHARECASE{"rb", 0, 1}, SHARECASE{"w", 1, 1},
+                                           SHARECASE{"a+", 1, 1}, SHARECASE{"r+", 1, 1}, SHARECASE{"wb", 1, 1}));
+
+TEST(Fsopen, ExplicitShareAndAppend) {
+  TEMPFOLDER temp;
+  std::string path = temp.File("log.txt");
+  ASSERT_TRUE(TESTSUPPORT::WriteFile(path, "one\n"));
+  {
+    FILESTREAM stream(FILENAME::fsopen(FILENAME(path.c_str()), "a", 0x40 /* _SH_DENYNO */));
+    ASSERT_NE(stream.Get(), nullptr);
+    EXPECT_EQ(Probe(path, "write"), 0u);
+    fputs("two\n", stream.Get());
+  }
+  EXPECT_EQ(TESTSUPPORT::ReadFile(path), "one\ntwo\r\n");
+  EXPECT_EQ(FILENAME::fsopen(FILENAME(temp.File("missing.txt").c_str()), "r"), nullptr);
+}
+
+TEST(FileOps, TestsAndAttributes) {
+  TEMPFOLDER temp;
+  FILENAME file(temp.File("f.txt").c_str());
+  FILENAME folder(temp.Path().c_str());
+  EXPECT_FALSE(file.Exists());
+  EXPECT_EQ(file.GetSize(), -1);
+  EXPECT_EQ(file.GetAttributes(), -1);
+  EXPECT_FALSE(file.SetReadOnly(TRUE));
+  ASSERT_TRUE(TESTSUPPORT::WriteFile(file.Ptr(), "12345"));
+  EXPECT_TRUE(file.Exists() && file.IsFile() && !file.IsDirectory());
+  EXPECT_TRUE(folder.Exists() && folder.IsDirectory() && !folder.IsFile());
+  EXPECT_EQ(file.GetSize(), 5);
+  EXPECT_TRUE(file.SetReadOnly(TRUE));
+  EXPECT_TRUE(file.GetAttributes() & FILE_ATTRIBUTE_READONLY);
+  EXPECT_FALSE(file.Remove());
+  EXPECT_TRUE(file.SetReadOnly(FALSE));
+  EXPECT_FALSE(file.GetAttributes() & FILE_ATTRIBUTE_READONLY);
+  EXPECT_TRUE(file.Remove());
+  EXPECT_FALSE(file.Exists());
+  FILENAME sub(temp.File("sub").c_str());
+  EXPECT_TRUE(sub.MakeDirectory());
+  EXPECT_FALSE(sub.MakeDirectory());
+  EXPECT_TRUE(sub.RemoveDirectory());
+  EXPECT_FALSE(sub.Exists());
+}
+
+TEST(FileOps, Copy) {
+  TEMPFOLDER temp;
+  std::string bytes(8192, '\0');
+  for (size_t i = 0; i < bytes.size(); i++)
+    bytes[i] = static_cast<char>(i * 13);
+  FILENAME source(temp.File("source.bin").c_str());
+  FILENAME target(temp.File("target.bin").c_str());
+  ASSERT_TRUE(TESTSUPPORT::WriteFile(source.Ptr(), bytes));
+  EXPECT_TRUE(source.Copy(target, FALSE));
+  EXPECT_EQ(TESTSUPPORT::ReadFile(target.Ptr()), bytes);
+  ASSERT_TRUE(TESTSUPPORT::WriteFile(target.Ptr(), "kept"));
+  EXPECT_FALSE(source.Copy(target, FALSE));
+  EXPECT_EQ(TESTSUPPORT::ReadFile(target.Ptr()), "kept");
+  EXPECT_TRUE(source.Copy(target, TRUE));
+  EXPECT_EQ(TESTSUPPORT::ReadFile(target.Ptr()), bytes);
+  EXPECT_FALSE(FILENAME(temp.File("missing").c_str()).Copy(FILENAME(temp.File("new").c_str()), TRUE));
+  EXPECT_FALSE(FileExists(temp.File("new")));
+  // A copy onto itself is refused by the sharing of the open source, so the file survives.
+  EXPECT_FALSE(source.Copy(source, TRUE));
+  EXPECT_EQ(TESTSUPPORT::ReadFile(source.Ptr()), bytes);
+  ASSERT_TRUE(TESTSUPPORT::WriteFile(source.Ptr(), ""));
+  EXPECT_TRUE(source.Copy(target, TRUE));
+  EXPECT_EQ(TESTSUPPORT::ReadFile(target.Ptr()), "");
+}
+
+TEST(FileOps, RenameStaysInItsFolder) {
+  TEMPFOLDER temp;
+  CreateDirectoryA(temp.File("a").c_str(), nullptr);
+  FILENAME file(temp.File("a\\x.txt").c_str());
+  ASSERT_TRUE(TESTSUPPORT::WriteFile(file.Ptr(), "x"));
+  ASSERT_TRUE(TESTSUPPORT::WriteFile(temp.File("a\\z.txt"), "z"));
+  EXPECT_TRUE(file.Rename(FILENAME("D:\\b\\y.txt"), FALSE));
+  EXPECT_TRUE(FileExists(temp.File("a\\y.txt")));
+  EXPECT_FALSE(FileExists(temp.File("a\\x.txt")));
+  FILENAME renamed(temp.File("a\\y.txt").c_str());
+  EXPECT_FALSE(renamed.Rename(FILENAME("z.txt"), FALSE));
+  EXPECT_EQ(TESTSUPPORT::ReadFile(temp.File("a\\z.txt")), "z");
+  EXPECT_TRUE(renamed.Rename(FILENAME("z.txt"), TRUE));
+  EXPECT_EQ(TESTSUPPORT::ReadFile(temp.File("a\\z.txt")), "x");
+}
+
+TEST(FolderTrees, CreateDirectoryPath) {
+  TEMPFOLDER temp;
+  OSTEST::TRACE trace;
+  std::string deep = temp.Path() + "\\a\\b\\c";
+  CreateDirectoryA((temp.Path() + "\\a").c_str(), nullptr);
+  EXPECT_TRUE(OSYS::CreateDirectoryPath(FILENAME(deep.c_str())));
+  EXPECT_TRUE(IsFolder(deep));
+  EXPECT_EQ(trace.Count("OSYS::CreateDirectoryPath mkdir "), 2u);
+  EXPECT_TRUE(OSYS::CreateDirectoryPath(FILENAME(deep.c_str())));
+  EXPECT_EQ(trace.Count("OSYS::CreateDirectoryPath mkdir "), 2u);
+  ASSERT_TRUE(TESTSUPPORT::WriteFile(temp.File("file"), "f"));
+  EXPECT_FALSE(OSYS::CreateDirectoryPath(FILENAME(temp.File("file\\sub").c_str())));
+  EXPECT_FALSE(OSYS::CreateDirectoryPath(FILENAME("\\\\nosuchserver\\share\\folder")));
+}
+
+TEST(FolderTrees, ListFilesPutsContentsBeforeTheirFolder) {
+  TEMPFOLDER temp;
+  MakeTree(temp.Path());
+  FILENAME root(temp.Path().c_str());
+  STRINGARRAY list;
+  EXPECT_EQ(OSYS::ListFiles(root, "*.*", &list, TRUE), 5);
+  std::vector<std::string> items = Items(list);
+  ASSERT_EQ(items.size(), 5u);
+  std::string base = temp.Path() + "\\";
+  for (const char *name : {"x.txt", "s\\y.txt", "s\\t\\z.dat", "s\\t", "s"})
+    EXPECT_NE(IndexOf(items, base + name), -1) << name;
+  EXPECT_LT(IndexOf(items, base + "s\\y.txt"), IndexOf(items, base + "s"));
+  EXPECT_LT(IndexOf(items, base + "s\\t\\z.dat"), IndexOf(items, base + "s\\t"));
+  EXPECT_LT(IndexOf(items, base + "s\\t"), IndexOf(items, base + "s"));
+  EXPECT_EQ(OSYS::ListFiles(root, "*.*", nullptr, TRUE), 5);
+  EXPECT_EQ(OSYS::ListFiles(root, "*.*", nullptr, FALSE), 1);
+  STRINGARRAY txt;
+  EXPECT_EQ(OSYS::ListFiles(root, "*.txt", &txt, TRUE), 1);
+  EXPECT_EQ(Items(txt), (std::vector<std::string>{base + "x.txt"}));
+  EXPECT_EQ(OSYS::ListFiles(FILENAME(temp.File("missing").c_str()), "*", nullptr, TRUE), 0);
+}
+
+TEST(FolderTrees, CopyDirectoryTree) {
+  TEMPFOLDER source, target;
+  MakeTree(source.Path());
+  std::string to = target.Path() + "\\copy";
+  EXPECT_TRUE(OSYS::CopyDirectoryTree(FILENAME(source.Path().c_str()), FILENAME(to.c_str()), "*.*", TRUE, FALSE));
+  EXPECT_EQ(TESTSUPPORT::ReadFile(to + "\\x.txt"), "x");
+  EXPECT_EQ(TESTSUPPORT::ReadFile(to + "\\s\\y.txt"), "yy");
+  EXPECT_EQ(TESTSUPPORT::ReadFile(to + "\\s\\t\\z.dat"), "zzz");
+  EXPECT_FALSE(IsFolder(to + "\\.hidden"));
+  ASSERT_TRUE(TESTSUPPORT::WriteFile(to + "\\x.txt", "changed"));
+  EXPECT_FALSE(OSYS::CopyDirectoryTree(FILENAME(source.Path().c_str()), FILENAME(to.c_str()), "*.*", TRUE, TRUE));
+  EXPECT_EQ(TESTSUPPORT::ReadFile(to + "\\x.txt"), "changed");
+  EXPECT_TRUE(OSYS::CopyDirectoryTree(FILENAME(source.Path().c_str()), FILENAME(to.c_str()), "*.*", TRUE, FALSE));
+  EXPECT_EQ(TESTSUPPORT::ReadFile(to + "\\x.txt"), "x");
+}
+
+TEST(FolderTrees, CopyFileListReportsForeignEntries) {
+  TESTSUPPORT::INFOLDER here;
+  TEMPFOLDER source, target;
+  ASSERT_TRUE(TESTSUPPORT::WriteFile(source.File("a.txt"), "a"));
+  STRINGARRAY list;
+  list.Add(STRING("C:\\elsewhere\\b.txt"));
+  list.Add(STRING(source.File("a.txt").c_str()));
+  EXPECT_TRUE(OSYS::CopyFileList(FILENAME(source.Path().c_str()), FILENAME(target.Path().c_str()), list, FALSE));
+  EXPECT_EQ(TESTSUPPORT::ReadFile(target.File("a.txt")), "a");
+  EXPECT_EQ(TESTSUPPORT::AssertionsLogged("source.Left((STRING_SIZE_T)fromlen)==from"), 1);
+}
+
+TEST(FolderTrees, DeleteDirectoryTree) {
+  TEMPFOLDER temp;
+  std::string root = temp.Path() + "\\tree";
+  CreateDirectoryA(root.c_str(), nullptr);
+  MakeTree(root);
+  // A found name is taken literally, even one that reads like a path of its own.
+  ASSERT_TRUE(TESTSUPPORT::WriteFile(root + "\\s\\~$lock.txt", "lock"));
+  TESTSUPPORT::INFOLDER here;
+  ASSERT_TRUE(TESTSUPPORT::WriteFile("~$lock.txt", "not in the tree"));
+  // Folders whose names begin with "." are not listed: ".hidden" stays, and so does the tree's folder.
+  EXPECT_EQ(OSYS::DeleteDirectoryTree(FILENAME(root.c_str()), "*.*", TRUE), 3);
+  EXPECT_TRUE(FileExists("~$lock.txt"));
+  EXPECT_FALSE(FileExists(root + "\\x.txt"));
+  EXPECT_FALSE(IsFolder(root + "\\s"));
+  EXPECT_TRUE(FileExists(root + "\\.hidden\\h.txt"));
+  EXPECT_TRUE(IsFolder(root));
+  DeleteFileA((root + "\\.hidden\\h.txt").c_str());
+  RemoveDirectoryA((root + "\\.hidden").c_str());
+  EXPECT_EQ(OSYS::DeleteDirectoryTree(FILENAME(root.c_str()), "*.*", TRUE), 1);
+  EXPECT_FALSE(IsFolder(root));
+}
+
+TEST(FolderTrees, DeleteDirectoryTreeNeverFollowsAJunction) {
+  TEMPFOLDER temp;
+  std::string outside = temp.Path() + "\\outside";
+  std::string root = temp.Path() + "\\tree";
+  CreateDirectoryA(outside.c_str(), nullptr);
+  CreateDirectoryA(root.c_str(), nullptr);
+  ASSERT_TRUE(TESTSUPPORT::WriteFile(outside + "\\precious.txt", "keep me"));
+  ASSERT_TRUE(TESTSUPPORT::WriteFile(root + "\\own.txt", "own"));
+  FOLDERLINK inside(root + "\\link", outside);
+  if (!inside.Made)
+    GTEST_SKIP() << "this system makes no links to folders";
+  ASSERT_TRUE(FileExists(root + "\\link\\precious.txt"));
+  STRINGARRAY list;
+  EXPECT_EQ(OSYS::ListFiles(FILENAME(root.c_str()), "*.*", &list, TRUE), 2);
+  OSYS::DeleteDirectoryTree(FILENAME(root.c_str()), "*.*", TRUE);
+  EXPECT_FALSE(FileExists(root + "\\own.txt"));
+  EXPECT_EQ(TESTSUPPORT::ReadFile(outside + "\\precious.txt"), "keep me");
+  // A link given as the tree itself is not entered either.
+  FOLDERLINK direct(temp.Path() + "\\direct", outside);
+  ASSERT_TRUE(direct.Made);
+  OSYS::DeleteDirectoryTree(FILENAME((temp.Path() + "\\direct").c_str()), "*.*", TRUE);
+  EXPECT_EQ(TESTSUPPORT::ReadFile(outside + "\\precious.txt"), "keep me");
+}
+
+TEST(FolderTrees, SetCurrentDirectory) {
+  TEMPFOLDER temp;
+  // Restores the current folder before temp goes.
+  TESTSUPPORT::INFOLDER here;
+  EXPECT_TRUE(OSYS::SetCurrentDirectory(FILENAME(temp.Path().c_str())));
+  char current[MAX_PATH];
+  GetCurrentDirectoryA(sizeof(current), current);
+  EXPECT_EQ(STRING(current), STRING(temp.Path().c_str()));
+  EXPECT_FALSE(OSYS::SetCurrentDirectory(FILENAME(temp.File("missing").c_str())));
+}

@@ -1,0 +1,93 @@
+// Message-text layout, screen fonts, help without a help file and the folder browser.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "framework/ui/folderbrowser_win32.h"
+#include "framework/ui/helpfile_win32.h"
+#include "framework/ui/windraw_win32.h"
+#include "framework/ui/windows_win32.h"
+#include "tests/framework/ui/uitest.h"
+#include "tests/support/testsupport.h"
+#include "tools/uidriver/uidriver.h"
+
+namespace {
+
+struct LAYOUTCASE {
+  const char *Text;
+  int Column;
+  BOOL Force;
+  const char *Expected;
+};
+
+class MessageLayout : public ::testing::TestWithParam<LAYOUTCASE> {};
+
+TEST_P(MessageLayout, JoinsParagraphLinesAndKeepsMarkedBreaks) {
+  EXPECT_STREQ(FormatMessageText(GetParam().Text, GetParam().Column, GetParam().Force).Ptr(), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MessageLayout,
+    ::testing::Values(LAYOUTCASE{"one\ntwo\n\nthree", 55, FALSE, "one two\r\rthree"},
+                      LAYOUTCASE{"one\r\ntwo\r\n\r\nthree", 55, FALSE, "one two\r\rthree"},
+                      LAYOUTCASE{"##NOWRAP##\none\ntwo\n\nthree", 55, FALSE, "one\rtwo\r\rthree"},
+                      LAYOUTCASE{"##nowrap##\r\none\ntwo", 2, TRUE, "one\rtwo"},
+                      LAYOUTCASE{"x", 55, FALSE, "x"}, LAYOUTCASE{"", 55, FALSE, ""},
+                      LAYOUTCASE{"trailing \nblank", 55, FALSE, "trailing blank"},
+                      LAYOUTCASE{"list:\n  indented\nnext", 55, FALSE, "list:\r  indented next"},
+                      LAYOUTCASE{"aaa bbb ccc", 2, TRUE, "aaa\rbbb\rccc"},
+                      LAYOUTCASE{"aaa bbb ccc", 2, FALSE, "aaa bbb ccc"}));
+
+TEST(ScreenFont, HeightIsInPointsOfTheDisplay) {
+  SCREENFONT font = CreateScreenFont("Courier New", 12, TRUE, FALSE, TRUE, 1252);
+  ASSERT_NE(font.Handle(), nullptr);
+  LOGFONTA info = {};
+  GetObjectA(font.Handle(), sizeof(info), &info);
+  HDC screen = GetDC(nullptr);
+  int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(info.lfHeight, -MulDiv(12, dpi, 72));
+  EXPECT_EQ(info.lfWeight, FW_BOLD);
+  EXPECT_EQ(info.lfPitchAndFamily, FIXED_PITCH | FF_MODERN);
+  EXPECT_EQ(info.lfCharSet, ANSI_CHARSET);
+}
+
+TEST(Help, WithoutHelpFileHelpDoesNothing) {
+  WINDOW window(WS_POPUP, "help", 0, 0, 50, 50, nullptr, 5, 0, nullptr, nullptr);
+  EXPECT_FALSE(HELPFILE::Get().HasFile());
+  EXPECT_EQ(window.OnHelp(), 0);
+  HELPFILE::Get().SetFile("missing.chm", TRUE, "5|7", "-1", nullptr);
+  EXPECT_TRUE(HELPFILE::Get().HasFile());
+  EXPECT_FALSE(HELPFILE::Get().ShowTopic(6));
+  HELPFILE::Get().SetFile("", TRUE, "", "-1", nullptr);
+  DrainMessages();
+}
+
+struct BROWSECASE {
+  const char *Name;
+  int Button;
+  bool Chosen;
+};
+
+class FolderBrowser : public ::testing::TestWithParam<BROWSECASE> {};
+
+TEST_P(FolderBrowser, StartsAtTheFolderAndCancelGivesEmpty) {
+  TESTSUPPORT::TEMPFOLDER start;
+  int button = GetParam().Button;
+  std::thread driver([button] {
+    HWND browser = UIDRIVER::WaitForWindow(nullptr, "#32770", GetCurrentProcessId(), 5000);
+    Sleep(500);
+    if (browser)
+      UIDRIVER::Click(browser, button);
+  });
+  STRING chosen("unset");
+  BrowseForFolder(chosen, nullptr, "Pick a folder", start.Path().c_str(), 0);
+  driver.join();
+  EXPECT_STREQ(chosen.Ptr(), GetParam().Chosen ? start.Path().c_str() : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, FolderBrowser,
+                         ::testing::Values(BROWSECASE{"ok", IDOK, true}, BROWSECASE{"cancel", IDCANCEL, false}),
+                         [](const ::testing::TestParamInfo<BROWSECASE> &info) { return std::string(info.param.Name); });
+
+} // namespace
