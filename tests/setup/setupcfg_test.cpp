@@ -9,21 +9,14 @@
 
 #include "setup/setupcfg.h"
 #include "setup/setupstate.h"
+#include "tests/support/hashentries.h"
 #include "tests/support/testsupport.h"
 
 namespace {
 
-typedef std::vector<std::pair<std::string, std::string>> ENTRIES;
-
-std::string Text(const STRING &s) { return s.IsNull() ? "<null>" : std::string(s.Ptr(), s.Length()); }
-
-ENTRIES Entries(HASH &table) {
-  ENTRIES entries;
-  STRINGARRAY keys = table.Keys();
-  for (int i = 0; i < keys.Count(); i++)
-    entries.emplace_back(Text(*keys.Get(i)), Text(table.Get(keys.Get(i)->Ptr())));
-  return entries;
-}
+using TESTSUPPORT::ENTRIES;
+using TESTSUPPORT::Entries;
+using TESTSUPPORT::Text;
 
 struct LANGUAGECASE {
   const char *Name;

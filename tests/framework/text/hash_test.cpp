@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/text/hash.h"
+#include "tests/support/hashentries.h"
 #include "tests/support/testsupport.h"
 
 using TESTSUPPORT::AssertionsLogged;
@@ -18,18 +19,9 @@ using TESTSUPPORT::TEMPFOLDER;
 
 namespace {
 
-typedef std::vector<std::pair<std::string, std::string>> ENTRIES;
-
-std::string Text(const STRING &s) { return s.IsNull() ? "<null>" : std::string(s.Ptr(), s.Length()); }
-
-// The keys in table order, each with the value a lookup of that key gives.
-ENTRIES Entries(HASH &table) {
-  ENTRIES entries;
-  STRINGARRAY keys = table.Keys();
-  for (int i = 0; i < keys.Count(); i++)
-    entries.emplace_back(Text(*keys.Get(i)), Text(table.Get(keys.Get(i)->Ptr())));
-  return entries;
-}
+using TESTSUPPORT::ENTRIES;
+using TESTSUPPORT::Entries;
+using TESTSUPPORT::Text;
 
 struct PARSECASE {
   const char *Name;
