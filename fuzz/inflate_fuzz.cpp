@@ -2,8 +2,7 @@
 #include "fuzzstreams.h"
 #include "unzip/inflate.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-    FuzzDecode(data, size, 1 << 20, Inflate);
-    return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  FuzzDecode(data, size, 1 << 20, Inflate);
+  return 0;
 }

@@ -3,12 +3,11 @@
 #include "fuzzstreams.h"
 #include "unzip/unreduce.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-    if (size < 2)
-        return 0;
-    unsigned factor = data[0] % 6;
-    uint64_t declared = (uint64_t)(data[1] + 1) * 1024;
-    FuzzDecode(data + 2, size - 2, declared, [factor](const DECODE_STREAMS &s) { return Unreduce(s, factor); });
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (size < 2)
     return 0;
+  unsigned factor = data[0] % 6;
+  uint64_t declared = (uint64_t)(data[1] + 1) * 1024;
+  FuzzDecode(data + 2, size - 2, declared, [factor](const DECODE_STREAMS &s) { return Unreduce(s, factor); });
+  return 0;
 }

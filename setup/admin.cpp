@@ -29,8 +29,8 @@ void ShowResult(int stringid, BOOL error) {
 // The key is created when it is missing and closed before the command ends.
 BOOL WriteBinary(const STRING &key, const STRING &name, const STRING &data) {
   REGISTRY registry(key.Ptr(), ADMIN_BASEKEY, REGISTRY_USER_MACHINE);
-  BOOL written = registry.IsOpen() &&
-                 registry.Write(name.Ptr(), data.Data(), static_cast<unsigned long>(data.Length()));
+  BOOL written =
+      registry.IsOpen() && registry.Write(name.Ptr(), data.Data(), static_cast<unsigned long>(data.Length()));
   LOGIT("SETUP::AdminCommands write %s\\%s returns %d\n", key.Ptr(), name.Ptr(), written);
   return written;
 }
@@ -83,8 +83,10 @@ struct ADMINCOMMAND {
 };
 
 // In their order of precedence: only the first one given runs.
-const ADMINCOMMAND COMMANDS[] = {{"WRITEREG", WriteRegCommand},   {"WRITEHEXREG", WriteHexRegCommand},
-                                 {"DELETEREG", DeleteRegCommand}, {"COPYFILE", CopyFileCommand},
+const ADMINCOMMAND COMMANDS[] = {{"WRITEREG", WriteRegCommand},
+                                 {"WRITEHEXREG", WriteHexRegCommand},
+                                 {"DELETEREG", DeleteRegCommand},
+                                 {"COPYFILE", CopyFileCommand},
                                  {"DELETEFILE", DeleteFileCommand}};
 
 } // namespace

@@ -18,54 +18,52 @@
 // steps; Overread() tells afterwards whether any padding bit was actually consumed.
 class BITINPUT {
 public:
-    void Start(DECODER_SOURCE *source, uint64_t size);
+  void Start(DECODER_SOURCE *source, uint64_t size);
 
-    // Tops up the byte buffer from the source when fewer than want bytes are buffered.
-    void TopUp(size_t want);
-    // Fills the bit buffer to at least 57 bits, with padding past the end of the data.
-    void Refill();
-    // Takes n (<= 32) bits.
-    uint32_t Take(unsigned n);
-    void Drop(unsigned n)
-    {
-        bits >>= n;
-        count -= n;
-    }
-    // Real (not padding) bits available at once, at most 64; refills first.
-    unsigned Available();
-    // True when a padding bit was consumed: the data ended early.
-    bool Overread() const { return padded * 8 > count; }
-    // The result for data that ended early: a read error or the end of the data.
-    DECODE_RESULT ShortResult() const { return failed ? DECODE_READ_FAILED : DECODE_INPUT_SHORT; }
-    // Drops the bits up to the next byte boundary and returns the whole bytes of the bit
-    // buffer to the byte buffer, so the data can continue byte-wise from next.
-    void ByteAlign();
-    // Makes bytes available at next for byte-wise use after ByteAlign; returns how many
-    // (0 when the data has ended).
-    size_t Bytes();
-    // Whole bytes of the compressed data not consumed yet.
-    uint64_t Unused() const;
+  // Tops up the byte buffer from the source when fewer than want bytes are buffered.
+  void TopUp(size_t want);
+  // Fills the bit buffer to at least 57 bits, with padding past the end of the data.
+  void Refill();
+  // Takes n (<= 32) bits.
+  uint32_t Take(unsigned n);
+  void Drop(unsigned n) {
+    bits >>= n;
+    count -= n;
+  }
+  // Real (not padding) bits available at once, at most 64; refills first.
+  unsigned Available();
+  // True when a padding bit was consumed: the data ended early.
+  bool Overread() const { return padded * 8 > count; }
+  // The result for data that ended early: a read error or the end of the data.
+  DECODE_RESULT ShortResult() const { return failed ? DECODE_READ_FAILED : DECODE_INPUT_SHORT; }
+  // Drops the bits up to the next byte boundary and returns the whole bytes of the bit
+  // buffer to the byte buffer, so the data can continue byte-wise from next.
+  void ByteAlign();
+  // Makes bytes available at next for byte-wise use after ByteAlign; returns how many
+  // (0 when the data has ended).
+  size_t Bytes();
+  // Whole bytes of the compressed data not consumed yet.
+  uint64_t Unused() const;
 
-    // The hot state, used directly by the fast loops. Bits above count are either zero or
-    // the bits of the bytes at next, so they can be filled again without masking.
-    uint64_t bits;
-    unsigned count;
-    const uint8_t *next;
-    const uint8_t *end;
+  // The hot state, used directly by the fast loops. Bits above count are either zero or
+  // the bits of the bytes at next, so they can be filled again without masking.
+  uint64_t bits;
+  unsigned count;
+  const uint8_t *next;
+  const uint8_t *end;
 
 private:
-    DECODER_SOURCE *source;
-    uint64_t sizeLeft; // bytes the source still owes us
-    unsigned padded;   // zero bytes put into the bit buffer past the end
-    bool ended;
-    bool failed;
-    uint8_t buffer[BITINPUT_KEEP + BITINPUT_SIZE + BITINPUT_PAD];
+  DECODER_SOURCE *source;
+  uint64_t sizeLeft; // bytes the source still owes us
+  unsigned padded;   // zero bytes put into the bit buffer past the end
+  bool ended;
+  bool failed;
+  uint8_t buffer[BITINPUT_KEEP + BITINPUT_SIZE + BITINPUT_PAD];
 };
 
 // Little-endian 64-bit load; all targets of the program are little-endian.
-inline uint64_t LoadLE64(const uint8_t *p)
-{
-    uint64_t v;
-    memcpy(&v, p, sizeof v);
-    return v;
+inline uint64_t LoadLE64(const uint8_t *p) {
+  uint64_t v;
+  memcpy(&v, p, sizeof v);
+  return v;
 }

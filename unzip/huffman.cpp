@@ -1,107 +1,102 @@
 // Builds lookup tables for canonical prefix codes.
 #include "unzip/huffman.h"
 
-static unsigned Reverse(unsigned code, unsigned length)
-{
-    unsigned reversed = 0;
-    for (unsigned i = 0; i < length; i++, code >>= 1)
-        reversed = reversed << 1 | (code & 1);
-    return reversed;
+static unsigned Reverse(unsigned code, unsigned length) {
+  unsigned reversed = 0;
+  for (unsigned i = 0; i < length; i++, code >>= 1)
+    reversed = reversed << 1 | (code & 1);
+  return reversed;
 }
 
 // Index bits of the subtable that starts with the next code of the given length. Canonical
 // codes sharing a main-table prefix follow each other, shortest first, and fill the prefix's
 // subtree completely, so the subtable ends where the remaining codes fill the subtree.
-static unsigned SubtableBits(const unsigned *remaining, unsigned length, unsigned mainBits)
-{
-    unsigned bits = length - mainBits;
-    int room = 1 << bits;
-    for (unsigned l = length; l < HUFF_MAXBITS; l++, bits++) {
-        room -= remaining[l];
-        if (room <= 0)
-            break;
-        room <<= 1;
-    }
-    return bits;
+static unsigned SubtableBits(const unsigned *remaining, unsigned length, unsigned mainBits) {
+  unsigned bits = length - mainBits;
+  int room = 1 << bits;
+  for (unsigned l = length; l < HUFF_MAXBITS; l++, bits++) {
+    room -= remaining[l];
+    if (room <= 0)
+      break;
+    room <<= 1;
+  }
+  return bits;
 }
 
 // Format notes: codes are read starting with their most significant bit, while the table is
 // indexed by the next bits of the stream, first bit lowest; so entries sit at the reversed
 // code, repeated for every value of the bits past the code.
-static void Place(uint32_t *table, unsigned index, unsigned length, unsigned indexBits, uint32_t entry)
-{
-    for (unsigned i = index; i < 1u << indexBits; i += 1u << length)
-        table[i] = entry | length;
+static void Place(uint32_t *table, unsigned index, unsigned length, unsigned indexBits, uint32_t entry) {
+  for (unsigned i = index; i < 1u << indexBits; i += 1u << length)
+    table[i] = entry | length;
 }
 
-static HUFF_BUILD Check(const unsigned *count, unsigned used)
-{
-    // Format notes: a length-l code takes 2^-l of the code space; more than all of it cannot
-    // be decoded, less leaves bit patterns that mean nothing. The one incomplete code allowed
-    // is a single code of one bit (RFC 1951 3.2.7), and a code with no symbols at all.
-    int left = 1;
-    for (unsigned l = 1; l <= HUFF_MAXBITS; l++) {
-        left = 2 * left - (int)count[l];
-        if (left < 0)
-            return HUFF_BAD;
-    }
-    if (used == 0)
-        return HUFF_EMPTY;
-    if (left == 0)
-        return HUFF_COMPLETE;
-    return used == 1 && count[1] == 1 ? HUFF_SINGLE : HUFF_BAD;
+static HUFF_BUILD Check(const unsigned *count, unsigned used) {
+  // Format notes: a length-l code takes 2^-l of the code space; more than all of it cannot
+  // be decoded, less leaves bit patterns that mean nothing. The one incomplete code allowed
+  // is a single code of one bit (RFC 1951 3.2.7), and a code with no symbols at all.
+  int left = 1;
+  for (unsigned l = 1; l <= HUFF_MAXBITS; l++) {
+    left = 2 * left - (int)count[l];
+    if (left < 0)
+      return HUFF_BAD;
+  }
+  if (used == 0)
+    return HUFF_EMPTY;
+  if (left == 0)
+    return HUFF_COMPLETE;
+  return used == 1 && count[1] == 1 ? HUFF_SINGLE : HUFF_BAD;
 }
 
-HUFF_BUILD HuffBuild(uint32_t *table, unsigned capacity, unsigned mainBits, const HUFF_CODE &code)
-{
-    unsigned count[HUFF_MAXBITS + 1] = {0};
-    if (code.symbols > HUFF_MAXSYMBOLS)
-        return HUFF_BAD;
-    for (unsigned s = 0; s < code.symbols; s++) {
-        if (code.lengths[s] > HUFF_MAXBITS)
-            return HUFF_BAD;
-        count[code.lengths[s]]++;
-    }
-    HUFF_BUILD kind = Check(count, code.symbols - count[0]);
-    if (kind == HUFF_BAD)
-        return kind;
-    for (unsigned i = 0; i < 1u << mainBits; i++)
-        table[i] = HUFF_INVALID;
-
-    unsigned offset[HUFF_MAXBITS + 2] = {0};
-    for (unsigned l = 1; l <= HUFF_MAXBITS; l++)
-        offset[l + 1] = offset[l] + count[l];
-    uint16_t sorted[HUFF_MAXSYMBOLS];
-    for (unsigned s = 0; s < code.symbols; s++)
-        if (code.lengths[s] != 0)
-            sorted[offset[code.lengths[s]]++] = (uint16_t)s;
-
-    unsigned remaining[HUFF_MAXBITS + 1];
-    for (unsigned l = 0; l <= HUFF_MAXBITS; l++)
-        remaining[l] = count[l];
-    unsigned next = 0, canonical = 0, prefix = ~0u, subStart = 0, subBits = 0;
-    unsigned freeSlot = 1u << mainBits;
-    for (unsigned length = 1; length <= HUFF_MAXBITS; length++, canonical <<= 1) {
-        for (; remaining[length] > 0; remaining[length]--, canonical++) {
-            unsigned symbol = sorted[next++];
-            uint32_t entry = code.entries ? code.entries[symbol] : HuffEntry(symbol, 0, 0);
-            unsigned bits = code.inverted ? ~canonical & ((1u << length) - 1) : canonical;
-            unsigned index = Reverse(bits, length);
-            if (length <= mainBits) {
-                Place(table, index, length, mainBits, entry);
-                continue;
-            }
-            if (canonical >> (length - mainBits) != prefix) {
-                prefix = canonical >> (length - mainBits);
-                subBits = SubtableBits(remaining, length, mainBits);
-                subStart = freeSlot;
-                freeSlot += 1u << subBits;
-                if (freeSlot > capacity)
-                    return HUFF_BAD;
-                table[index & ((1u << mainBits) - 1)] = HuffEntry(subStart, subBits, HUFF_SUBTABLE) | mainBits;
-            }
-            Place(table + subStart, index >> mainBits, length - mainBits, subBits, entry);
-        }
-    }
+HUFF_BUILD HuffBuild(uint32_t *table, unsigned capacity, unsigned mainBits, const HUFF_CODE &code) {
+  unsigned count[HUFF_MAXBITS + 1] = {0};
+  if (code.symbols > HUFF_MAXSYMBOLS)
+    return HUFF_BAD;
+  for (unsigned s = 0; s < code.symbols; s++) {
+    if (code.lengths[s] > HUFF_MAXBITS)
+      return HUFF_BAD;
+    count[code.lengths[s]]++;
+  }
+  HUFF_BUILD kind = Check(count, code.symbols - count[0]);
+  if (kind == HUFF_BAD)
     return kind;
+  for (unsigned i = 0; i < 1u << mainBits; i++)
+    table[i] = HUFF_INVALID;
+
+  unsigned offset[HUFF_MAXBITS + 2] = {0};
+  for (unsigned l = 1; l <= HUFF_MAXBITS; l++)
+    offset[l + 1] = offset[l] + count[l];
+  uint16_t sorted[HUFF_MAXSYMBOLS];
+  for (unsigned s = 0; s < code.symbols; s++)
+    if (code.lengths[s] != 0)
+      sorted[offset[code.lengths[s]]++] = (uint16_t)s;
+
+  unsigned remaining[HUFF_MAXBITS + 1];
+  for (unsigned l = 0; l <= HUFF_MAXBITS; l++)
+    remaining[l] = count[l];
+  unsigned next = 0, canonical = 0, prefix = ~0u, subStart = 0, subBits = 0;
+  unsigned freeSlot = 1u << mainBits;
+  for (unsigned length = 1; length <= HUFF_MAXBITS; length++, canonical <<= 1) {
+    for (; remaining[length] > 0; remaining[length]--, canonical++) {
+      unsigned symbol = sorted[next++];
+      uint32_t entry = code.entries ? code.entries[symbol] : HuffEntry(symbol, 0, 0);
+      unsigned bits = code.inverted ? ~canonical & ((1u << length) - 1) : canonical;
+      unsigned index = Reverse(bits, length);
+      if (length <= mainBits) {
+        Place(table, index, length, mainBits, entry);
+        continue;
+      }
+      if (canonical >> (length - mainBits) != prefix) {
+        prefix = canonical >> (length - mainBits);
+        subBits = SubtableBits(remaining, length, mainBits);
+        subStart = freeSlot;
+        freeSlot += 1u << subBits;
+        if (freeSlot > capacity)
+          return HUFF_BAD;
+        table[index & ((1u << mainBits) - 1)] = HuffEntry(subStart, subBits, HUFF_SUBTABLE) | mainBits;
+      }
+      Place(table + subStart, index >> mainBits, length - mainBits, subBits, entry);
+    }
+  }
+  return kind;
 }

@@ -18,30 +18,28 @@
 #define HUFF_MAXBITS 16
 #define HUFF_MAXSYMBOLS 288
 
-inline uint32_t HuffEntry(unsigned value, unsigned extraBits, uint32_t flags)
-{
-    return (uint32_t)value << HUFF_VALUESHIFT | extraBits << HUFF_EXTRASHIFT | flags;
+inline uint32_t HuffEntry(unsigned value, unsigned extraBits, uint32_t flags) {
+  return (uint32_t)value << HUFF_VALUESHIFT | extraBits << HUFF_EXTRASHIFT | flags;
 }
 
 // Entries a table needs: the main table plus the subtables for codes longer than mainBits.
 // A subtable with s index bits serves a complete subtree of depth s, which holds at least
 // s + 1 codes, so the subtables together never need more than max(2^s / (s + 1)) entries
 // per symbol.
-constexpr unsigned HuffTableSize(unsigned symbols, unsigned mainBits, unsigned maxBits)
-{
-    unsigned worst = 0;
-    for (unsigned s = 1; s + mainBits <= maxBits; s++) {
-        unsigned need = ((symbols << s) + s) / (s + 1);
-        worst = need > worst ? need : worst;
-    }
-    return (1u << mainBits) + worst;
+constexpr unsigned HuffTableSize(unsigned symbols, unsigned mainBits, unsigned maxBits) {
+  unsigned worst = 0;
+  for (unsigned s = 1; s + mainBits <= maxBits; s++) {
+    unsigned need = ((symbols << s) + s) / (s + 1);
+    worst = need > worst ? need : worst;
+  }
+  return (1u << mainBits) + worst;
 }
 
 enum HUFF_BUILD {
-    HUFF_COMPLETE, // the codes fill the code space exactly
-    HUFF_SINGLE,   // one code of one bit; the other bit pattern is invalid
-    HUFF_EMPTY,    // no codes at all; every lookup is invalid
-    HUFF_BAD       // oversubscribed or incomplete: cannot be decoded
+  HUFF_COMPLETE, // the codes fill the code space exactly
+  HUFF_SINGLE,   // one code of one bit; the other bit pattern is invalid
+  HUFF_EMPTY,    // no codes at all; every lookup is invalid
+  HUFF_BAD       // oversubscribed or incomplete: cannot be decoded
 };
 
 // The code of one prefix code table: lengths[s] (0..16, 0 = unused) for each of symbols
@@ -49,10 +47,10 @@ enum HUFF_BUILD {
 // symbol number itself as value). Codes are canonical (RFC 1951 3.2.2); inverted codes have
 // every bit flipped, which is how imploded data assigns them.
 struct HUFF_CODE {
-    const uint8_t *lengths;
-    unsigned symbols;
-    const uint32_t *entries;
-    bool inverted;
+  const uint8_t *lengths;
+  unsigned symbols;
+  const uint32_t *entries;
+  bool inverted;
 };
 
 // Fills table (capacity entries) for looking up mainBits bits at a time. The table content
@@ -62,27 +60,25 @@ HUFF_BUILD HuffBuild(uint32_t *table, unsigned capacity, unsigned mainBits, cons
 // Decodes one symbol from the low bits of bits and drops its code bits (not its extra
 // bits). Needs at least as many valid bits as the longest code; an invalid bit pattern
 // gives an entry with HUFF_INVALID.
-inline uint32_t HuffDecode(const uint32_t *table, unsigned mainBits, uint64_t &bits, unsigned &count)
-{
-    uint32_t entry = table[bits & ((1u << mainBits) - 1)];
-    if (entry & HUFF_SUBTABLE) {
-        bits >>= mainBits;
-        count -= mainBits;
-        unsigned subBits = entry >> HUFF_EXTRASHIFT & 0xF;
-        entry = table[(entry >> HUFF_VALUESHIFT) + (bits & ((1u << subBits) - 1))];
-    }
-    unsigned length = entry & HUFF_LENGTHMASK;
-    bits >>= length;
-    count -= length;
-    return entry;
+inline uint32_t HuffDecode(const uint32_t *table, unsigned mainBits, uint64_t &bits, unsigned &count) {
+  uint32_t entry = table[bits & ((1u << mainBits) - 1)];
+  if (entry & HUFF_SUBTABLE) {
+    bits >>= mainBits;
+    count -= mainBits;
+    unsigned subBits = entry >> HUFF_EXTRASHIFT & 0xF;
+    entry = table[(entry >> HUFF_VALUESHIFT) + (bits & ((1u << subBits) - 1))];
+  }
+  unsigned length = entry & HUFF_LENGTHMASK;
+  bits >>= length;
+  count -= length;
+  return entry;
 }
 
 // Value of an entry plus its extra bits, which are dropped.
-inline unsigned HuffValue(uint32_t entry, uint64_t &bits, unsigned &count)
-{
-    unsigned extra = entry >> HUFF_EXTRASHIFT & 0xF;
-    unsigned value = (entry >> HUFF_VALUESHIFT) + (unsigned)(bits & ((1u << extra) - 1));
-    bits >>= extra;
-    count -= extra;
-    return value;
+inline unsigned HuffValue(uint32_t entry, uint64_t &bits, unsigned &count) {
+  unsigned extra = entry >> HUFF_EXTRASHIFT & 0xF;
+  unsigned value = (entry >> HUFF_VALUESHIFT) + (unsigned)(bits & ((1u << extra) - 1));
+  bits >>= extra;
+  count -= extra;
+  return value;
 }

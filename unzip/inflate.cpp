@@ -29,8 +29,8 @@ static const uint16_t INFLATE_LENGTHBASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 
                                                 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 static const uint8_t INFLATE_LENGTHEXTRA[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-static const uint16_t INFLATE_DISTBASE[30] = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
-                                              33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
+static const uint16_t INFLATE_DISTBASE[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                              33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
                                               1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 static const uint8_t INFLATE_DISTEXTRA[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                               6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
@@ -38,28 +38,26 @@ static const uint8_t INFLATE_DISTEXTRA[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4
 static const uint8_t INFLATE_PRECODEORDER[INFLATE_PRECODESYMBOLS] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                                      11, 4,  12, 3, 13, 2, 14, 1, 15};
 
-static std::array<uint32_t, INFLATE_LITSYMBOLS> LiteralEntries()
-{
-    std::array<uint32_t, INFLATE_LITSYMBOLS> entries;
-    for (unsigned s = 0; s < INFLATE_LITSYMBOLS; s++) {
-        if (s < 256)
-            entries[s] = HuffEntry(s, 0, HUFF_LITERAL);
-        else if (s == 256)
-            entries[s] = HuffEntry(0, 0, HUFF_END);
-        else if (s < 286)
-            entries[s] = HuffEntry(INFLATE_LENGTHBASE[s - 257], INFLATE_LENGTHEXTRA[s - 257], 0);
-        else
-            entries[s] = HUFF_INVALID;
-    }
-    return entries;
+static std::array<uint32_t, INFLATE_LITSYMBOLS> LiteralEntries() {
+  std::array<uint32_t, INFLATE_LITSYMBOLS> entries;
+  for (unsigned s = 0; s < INFLATE_LITSYMBOLS; s++) {
+    if (s < 256)
+      entries[s] = HuffEntry(s, 0, HUFF_LITERAL);
+    else if (s == 256)
+      entries[s] = HuffEntry(0, 0, HUFF_END);
+    else if (s < 286)
+      entries[s] = HuffEntry(INFLATE_LENGTHBASE[s - 257], INFLATE_LENGTHEXTRA[s - 257], 0);
+    else
+      entries[s] = HUFF_INVALID;
+  }
+  return entries;
 }
 
-static std::array<uint32_t, INFLATE_DISTSYMBOLS> DistanceEntries()
-{
-    std::array<uint32_t, INFLATE_DISTSYMBOLS> entries;
-    for (unsigned s = 0; s < INFLATE_DISTSYMBOLS; s++)
-        entries[s] = s < 30 ? HuffEntry(INFLATE_DISTBASE[s], INFLATE_DISTEXTRA[s], 0) : HUFF_INVALID;
-    return entries;
+static std::array<uint32_t, INFLATE_DISTSYMBOLS> DistanceEntries() {
+  std::array<uint32_t, INFLATE_DISTSYMBOLS> entries;
+  for (unsigned s = 0; s < INFLATE_DISTSYMBOLS; s++)
+    entries[s] = s < 30 ? HuffEntry(INFLATE_DISTBASE[s], INFLATE_DISTEXTRA[s], 0) : HUFF_INVALID;
+  return entries;
 }
 
 static const std::array<uint32_t, INFLATE_LITSYMBOLS> INFLATE_LITENTRIES = LiteralEntries();
@@ -67,242 +65,232 @@ static const std::array<uint32_t, INFLATE_DISTSYMBOLS> INFLATE_DISTENTRIES = Dis
 
 class INFLATER {
 public:
-    DECODE_RESULT Run(const DECODE_STREAMS &streams);
+  DECODE_RESULT Run(const DECODE_STREAMS &streams);
 
 private:
-    DECODE_RESULT Blocks();
-    DECODE_RESULT Stored();
-    DECODE_RESULT Fixed();
-    DECODE_RESULT Dynamic();
-    DECODE_RESULT Tables(const uint8_t *litLengths, unsigned literals, const uint8_t *distLengths, unsigned distances);
-    DECODE_RESULT Codes();
-    DECODE_RESULT FastRun(bool *blockEnd);
-    DECODE_RESULT CarefulStep(bool *blockEnd);
-    // Data that breaks the format may just be data cut short and padded with zeros.
-    DECODE_RESULT Bad() const { return in.Overread() ? in.ShortResult() : DECODE_BAD_DATA; }
+  DECODE_RESULT Blocks();
+  DECODE_RESULT Stored();
+  DECODE_RESULT Fixed();
+  DECODE_RESULT Dynamic();
+  DECODE_RESULT Tables(const uint8_t *litLengths, unsigned literals, const uint8_t *distLengths, unsigned distances);
+  DECODE_RESULT Codes();
+  DECODE_RESULT FastRun(bool *blockEnd);
+  DECODE_RESULT CarefulStep(bool *blockEnd);
+  // Data that breaks the format may just be data cut short and padded with zeros.
+  DECODE_RESULT Bad() const { return in.Overread() ? in.ShortResult() : DECODE_BAD_DATA; }
 
-    BITINPUT in;
-    OUTWINDOW out;
-    uint32_t lit[HuffTableSize(INFLATE_LITSYMBOLS, INFLATE_LITBITS, INFLATE_MAXCODEBITS)];
-    uint32_t dist[HuffTableSize(INFLATE_DISTSYMBOLS, INFLATE_DISTBITS, INFLATE_MAXCODEBITS)];
-    uint32_t precode[1 << INFLATE_PRECODEBITS];
+  BITINPUT in;
+  OUTWINDOW out;
+  uint32_t lit[HuffTableSize(INFLATE_LITSYMBOLS, INFLATE_LITBITS, INFLATE_MAXCODEBITS)];
+  uint32_t dist[HuffTableSize(INFLATE_DISTSYMBOLS, INFLATE_DISTBITS, INFLATE_MAXCODEBITS)];
+  uint32_t precode[1 << INFLATE_PRECODEBITS];
 };
 
-DECODE_RESULT INFLATER::Run(const DECODE_STREAMS &streams)
-{
-    in.Start(streams.source, streams.compressedSize);
-    out.Start(streams.sink, streams.declaredSize);
-    DECODE_RESULT result = Blocks();
-    return out.End(result, result == DECODE_OK ? in.Unused() : 0);
+DECODE_RESULT INFLATER::Run(const DECODE_STREAMS &streams) {
+  in.Start(streams.source, streams.compressedSize);
+  out.Start(streams.sink, streams.declaredSize);
+  DECODE_RESULT result = Blocks();
+  return out.End(result, result == DECODE_OK ? in.Unused() : 0);
 }
 
-DECODE_RESULT INFLATER::Blocks()
-{
-    unsigned last;
-    do {
-        // Format notes: a block starts with BFINAL (1 bit, set on the last block) and BTYPE
-        // (2 bits): 0 stored, 1 fixed Huffman codes, 2 dynamic Huffman codes, 3 invalid.
-        last = in.Take(1);
-        unsigned type = in.Take(2);
-        DECODE_RESULT result = type == 0 ? Stored() : type == 1 ? Fixed() : type == 2 ? Dynamic() : Bad();
-        if (result != DECODE_OK)
-            return result;
-    } while (!last);
-    return in.Overread() ? in.ShortResult() : DECODE_OK;
+DECODE_RESULT INFLATER::Blocks() {
+  unsigned last;
+  do {
+    // Format notes: a block starts with BFINAL (1 bit, set on the last block) and BTYPE
+    // (2 bits): 0 stored, 1 fixed Huffman codes, 2 dynamic Huffman codes, 3 invalid.
+    last = in.Take(1);
+    unsigned type = in.Take(2);
+    DECODE_RESULT result = type == 0 ? Stored() : type == 1 ? Fixed() : type == 2 ? Dynamic() : Bad();
+    if (result != DECODE_OK)
+      return result;
+  } while (!last);
+  return in.Overread() ? in.ShortResult() : DECODE_OK;
 }
 
-DECODE_RESULT INFLATER::Stored()
-{
-    // Format notes: after the block header, skip to a byte boundary; LEN (16 bits) is the
-    // count of bytes that follow as they are, NLEN its one's complement.
-    if (in.Overread())
-        return in.ShortResult();
-    in.ByteAlign();
-    unsigned length = in.Take(16);
-    unsigned check = in.Take(16);
-    if (in.Overread())
-        return in.ShortResult();
-    if (length != (~check & 0xFFFF))
-        return DECODE_BAD_DATA;
-    in.ByteAlign();
-    while (length > 0) {
-        size_t have = in.Bytes();
-        if (have == 0)
-            return in.ShortResult();
-        size_t n = have < length ? have : length;
-        DECODE_RESULT result = out.Put(in.next, n);
-        if (result != DECODE_OK)
-            return result;
-        in.next += n;
-        length -= (unsigned)n;
+DECODE_RESULT INFLATER::Stored() {
+  // Format notes: after the block header, skip to a byte boundary; LEN (16 bits) is the
+  // count of bytes that follow as they are, NLEN its one's complement.
+  if (in.Overread())
+    return in.ShortResult();
+  in.ByteAlign();
+  unsigned length = in.Take(16);
+  unsigned check = in.Take(16);
+  if (in.Overread())
+    return in.ShortResult();
+  if (length != (~check & 0xFFFF))
+    return DECODE_BAD_DATA;
+  in.ByteAlign();
+  while (length > 0) {
+    size_t have = in.Bytes();
+    if (have == 0)
+      return in.ShortResult();
+    size_t n = have < length ? have : length;
+    DECODE_RESULT result = out.Put(in.next, n);
+    if (result != DECODE_OK)
+      return result;
+    in.next += n;
+    length -= (unsigned)n;
+  }
+  return DECODE_OK;
+}
+
+DECODE_RESULT INFLATER::Fixed() {
+  // Format notes: the fixed code gives literal/length symbols 0..143 8 bits, 144..255 9
+  // bits, 256..279 7 bits, 280..287 8 bits, and all 32 distance symbols 5 bits.
+  uint8_t lengths[INFLATE_LITSYMBOLS + INFLATE_DISTSYMBOLS];
+  memset(lengths, 8, 144);
+  memset(lengths + 144, 9, 112);
+  memset(lengths + 256, 7, 24);
+  memset(lengths + 280, 8, 8);
+  memset(lengths + INFLATE_LITSYMBOLS, 5, INFLATE_DISTSYMBOLS);
+  return Tables(lengths, INFLATE_LITSYMBOLS, lengths + INFLATE_LITSYMBOLS, INFLATE_DISTSYMBOLS);
+}
+
+DECODE_RESULT INFLATER::Dynamic() {
+  // Format notes: HLIT + 257 literal/length lengths (at most 286), HDIST + 1 distance
+  // lengths (at most 30) and HCLEN + 4 code length code lengths follow, 5, 5 and 4 bits.
+  unsigned literals = in.Take(5) + 257;
+  unsigned distances = in.Take(5) + 1;
+  unsigned precodes = in.Take(4) + 4;
+  if (literals > 286 || distances > 30)
+    return Bad();
+  uint8_t codeLengths[INFLATE_PRECODESYMBOLS] = {0};
+  for (unsigned i = 0; i < precodes; i++)
+    codeLengths[INFLATE_PRECODEORDER[i]] = (uint8_t)in.Take(3);
+  HUFF_CODE code = {codeLengths, INFLATE_PRECODESYMBOLS, nullptr, false};
+  HUFF_BUILD built = HuffBuild(precode, 1 << INFLATE_PRECODEBITS, INFLATE_PRECODEBITS, code);
+  if (built == HUFF_BAD || built == HUFF_EMPTY)
+    return Bad();
+
+  uint8_t lengths[286 + 30];
+  unsigned total = literals + distances;
+  for (unsigned i = 0; i < total;) {
+    in.Refill();
+    uint32_t entry = HuffDecode(precode, INFLATE_PRECODEBITS, in.bits, in.count);
+    if ((entry & HUFF_INVALID) || in.Overread())
+      return Bad();
+    unsigned symbol = entry >> HUFF_VALUESHIFT;
+    if (symbol < 16) {
+      lengths[i++] = (uint8_t)symbol;
+      continue;
     }
-    return DECODE_OK;
-}
-
-DECODE_RESULT INFLATER::Fixed()
-{
-    // Format notes: the fixed code gives literal/length symbols 0..143 8 bits, 144..255 9
-    // bits, 256..279 7 bits, 280..287 8 bits, and all 32 distance symbols 5 bits.
-    uint8_t lengths[INFLATE_LITSYMBOLS + INFLATE_DISTSYMBOLS];
-    memset(lengths, 8, 144);
-    memset(lengths + 144, 9, 112);
-    memset(lengths + 256, 7, 24);
-    memset(lengths + 280, 8, 8);
-    memset(lengths + INFLATE_LITSYMBOLS, 5, INFLATE_DISTSYMBOLS);
-    return Tables(lengths, INFLATE_LITSYMBOLS, lengths + INFLATE_LITSYMBOLS, INFLATE_DISTSYMBOLS);
-}
-
-DECODE_RESULT INFLATER::Dynamic()
-{
-    // Format notes: HLIT + 257 literal/length lengths (at most 286), HDIST + 1 distance
-    // lengths (at most 30) and HCLEN + 4 code length code lengths follow, 5, 5 and 4 bits.
-    unsigned literals = in.Take(5) + 257;
-    unsigned distances = in.Take(5) + 1;
-    unsigned precodes = in.Take(4) + 4;
-    if (literals > 286 || distances > 30)
-        return Bad();
-    uint8_t codeLengths[INFLATE_PRECODESYMBOLS] = {0};
-    for (unsigned i = 0; i < precodes; i++)
-        codeLengths[INFLATE_PRECODEORDER[i]] = (uint8_t)in.Take(3);
-    HUFF_CODE code = {codeLengths, INFLATE_PRECODESYMBOLS, nullptr, false};
-    HUFF_BUILD built = HuffBuild(precode, 1 << INFLATE_PRECODEBITS, INFLATE_PRECODEBITS, code);
-    if (built == HUFF_BAD || built == HUFF_EMPTY)
-        return Bad();
-
-    uint8_t lengths[286 + 30];
-    unsigned total = literals + distances;
-    for (unsigned i = 0; i < total;) {
-        in.Refill();
-        uint32_t entry = HuffDecode(precode, INFLATE_PRECODEBITS, in.bits, in.count);
-        if ((entry & HUFF_INVALID) || in.Overread())
-            return Bad();
-        unsigned symbol = entry >> HUFF_VALUESHIFT;
-        if (symbol < 16) {
-            lengths[i++] = (uint8_t)symbol;
-            continue;
-        }
-        // Format notes: 16 repeats the previous length 3..6 times (2 extra bits), 17 gives
-        // 3..10 zeros (3 bits), 18 gives 11..138 zeros (7 bits); a repeat may cross from the
-        // literal/length lengths into the distance lengths but not past the end.
-        if (symbol == 16 && i == 0)
-            return Bad();
-        uint8_t value = symbol == 16 ? lengths[i - 1] : 0;
-        unsigned repeat = symbol == 16 ? 3 + in.Take(2) : symbol == 17 ? 3 + in.Take(3) : 11 + in.Take(7);
-        if (repeat > total - i)
-            return Bad();
-        memset(lengths + i, value, repeat);
-        i += repeat;
-    }
-    // Format notes: without a code for end-of-block (256) the block could never end.
-    if (lengths[256] == 0)
-        return Bad();
-    return Tables(lengths, literals, lengths + literals, distances);
+    // Format notes: 16 repeats the previous length 3..6 times (2 extra bits), 17 gives
+    // 3..10 zeros (3 bits), 18 gives 11..138 zeros (7 bits); a repeat may cross from the
+    // literal/length lengths into the distance lengths but not past the end.
+    if (symbol == 16 && i == 0)
+      return Bad();
+    uint8_t value = symbol == 16 ? lengths[i - 1] : 0;
+    unsigned repeat = symbol == 16 ? 3 + in.Take(2) : symbol == 17 ? 3 + in.Take(3) : 11 + in.Take(7);
+    if (repeat > total - i)
+      return Bad();
+    memset(lengths + i, value, repeat);
+    i += repeat;
+  }
+  // Format notes: without a code for end-of-block (256) the block could never end.
+  if (lengths[256] == 0)
+    return Bad();
+  return Tables(lengths, literals, lengths + literals, distances);
 }
 
 DECODE_RESULT INFLATER::Tables(const uint8_t *litLengths, unsigned literals, const uint8_t *distLengths,
-                               unsigned distances)
-{
-    // Format notes: a code may be incomplete only when it is a single one-bit code; the
-    // distance code may also be empty when the block has literals only.
-    HUFF_CODE litCode = {litLengths, literals, INFLATE_LITENTRIES.data(), false};
-    HUFF_BUILD built = HuffBuild(lit, sizeof lit / sizeof lit[0], INFLATE_LITBITS, litCode);
-    if (built == HUFF_BAD || built == HUFF_EMPTY)
-        return Bad();
-    HUFF_CODE distCode = {distLengths, distances, INFLATE_DISTENTRIES.data(), false};
-    if (HuffBuild(dist, sizeof dist / sizeof dist[0], INFLATE_DISTBITS, distCode) == HUFF_BAD)
-        return Bad();
-    return Codes();
+                               unsigned distances) {
+  // Format notes: a code may be incomplete only when it is a single one-bit code; the
+  // distance code may also be empty when the block has literals only.
+  HUFF_CODE litCode = {litLengths, literals, INFLATE_LITENTRIES.data(), false};
+  HUFF_BUILD built = HuffBuild(lit, sizeof lit / sizeof lit[0], INFLATE_LITBITS, litCode);
+  if (built == HUFF_BAD || built == HUFF_EMPTY)
+    return Bad();
+  HUFF_CODE distCode = {distLengths, distances, INFLATE_DISTENTRIES.data(), false};
+  if (HuffBuild(dist, sizeof dist / sizeof dist[0], INFLATE_DISTBITS, distCode) == HUFF_BAD)
+    return Bad();
+  return Codes();
 }
 
-DECODE_RESULT INFLATER::Codes()
-{
-    for (;;) {
-        in.TopUp(INFLATE_FASTIN);
-        if (!out.Reserve(INFLATE_MAXMATCH))
-            return DECODE_WRITE_FAILED;
-        bool blockEnd = false;
-        bool fast = in.end - in.next >= INFLATE_FASTIN && out.stop - out.next >= INFLATE_MAXMATCH;
-        DECODE_RESULT result = fast ? FastRun(&blockEnd) : CarefulStep(&blockEnd);
-        if (result != DECODE_OK || blockEnd)
-            return result;
-    }
+DECODE_RESULT INFLATER::Codes() {
+  for (;;) {
+    in.TopUp(INFLATE_FASTIN);
+    if (!out.Reserve(INFLATE_MAXMATCH))
+      return DECODE_WRITE_FAILED;
+    bool blockEnd = false;
+    bool fast = in.end - in.next >= INFLATE_FASTIN && out.stop - out.next >= INFLATE_MAXMATCH;
+    DECODE_RESULT result = fast ? FastRun(&blockEnd) : CarefulStep(&blockEnd);
+    if (result != DECODE_OK || blockEnd)
+      return result;
+  }
 }
 
 // The bulk of the data: checks the buffer bounds once per symbol or match, keeps the state
 // in locals, and leaves when either buffer gets near its end or the block ends.
-DECODE_RESULT INFLATER::FastRun(bool *blockEnd)
-{
-    uint64_t bits = in.bits;
-    unsigned count = in.count;
-    const uint8_t *next = in.next;
-    const uint8_t *inLimit = in.end - INFLATE_FASTIN;
-    uint8_t *put = out.next;
-    const uint8_t *putLimit = out.stop - INFLATE_MAXMATCH;
-    const uint8_t *oldest = out.oldest;
-    DECODE_RESULT result = DECODE_OK;
-    while (next <= inLimit && put <= putLimit) {
-        // Whole bytes go in until 56..63 bits are held; see BITINPUT for the bits above count.
-        bits |= LoadLE64(next) << count;
-        next += (63 - count) >> 3;
-        count |= 56;
-        uint32_t entry = HuffDecode(lit, INFLATE_LITBITS, bits, count);
-        if (entry & HUFF_LITERAL) {
-            *put++ = (uint8_t)(entry >> HUFF_VALUESHIFT);
-            continue;
-        }
-        if (entry & (HUFF_END | HUFF_INVALID)) {
-            *blockEnd = (entry & HUFF_END) != 0;
-            result = *blockEnd ? DECODE_OK : DECODE_BAD_DATA;
-            break;
-        }
-        unsigned length = HuffValue(entry, bits, count);
-        entry = HuffDecode(dist, INFLATE_DISTBITS, bits, count);
-        unsigned distance = HuffValue(entry, bits, count);
-        // Format notes: a distance may not reach back before the first byte of output.
-        if ((entry & HUFF_INVALID) || distance > (size_t)(put - oldest)) {
-            result = DECODE_BAD_DATA;
-            break;
-        }
-        put = CopyMatch(put, distance, length);
+DECODE_RESULT INFLATER::FastRun(bool *blockEnd) {
+  uint64_t bits = in.bits;
+  unsigned count = in.count;
+  const uint8_t *next = in.next;
+  const uint8_t *inLimit = in.end - INFLATE_FASTIN;
+  uint8_t *put = out.next;
+  const uint8_t *putLimit = out.stop - INFLATE_MAXMATCH;
+  const uint8_t *oldest = out.oldest;
+  DECODE_RESULT result = DECODE_OK;
+  while (next <= inLimit && put <= putLimit) {
+    // Whole bytes go in until 56..63 bits are held; see BITINPUT for the bits above count.
+    bits |= LoadLE64(next) << count;
+    next += (63 - count) >> 3;
+    count |= 56;
+    uint32_t entry = HuffDecode(lit, INFLATE_LITBITS, bits, count);
+    if (entry & HUFF_LITERAL) {
+      *put++ = (uint8_t)(entry >> HUFF_VALUESHIFT);
+      continue;
     }
-    in.bits = bits;
-    in.count = count;
-    in.next = next;
-    out.next = put;
-    return result;
+    if (entry & (HUFF_END | HUFF_INVALID)) {
+      *blockEnd = (entry & HUFF_END) != 0;
+      result = *blockEnd ? DECODE_OK : DECODE_BAD_DATA;
+      break;
+    }
+    unsigned length = HuffValue(entry, bits, count);
+    entry = HuffDecode(dist, INFLATE_DISTBITS, bits, count);
+    unsigned distance = HuffValue(entry, bits, count);
+    // Format notes: a distance may not reach back before the first byte of output.
+    if ((entry & HUFF_INVALID) || distance > (size_t)(put - oldest)) {
+      result = DECODE_BAD_DATA;
+      break;
+    }
+    put = CopyMatch(put, distance, length);
+  }
+  in.bits = bits;
+  in.count = count;
+  in.next = next;
+  out.next = put;
+  return result;
 }
 
 // One symbol or match with every bound checked: the input may be padding past its end, and
 // the output may reach the declared size.
-DECODE_RESULT INFLATER::CarefulStep(bool *blockEnd)
-{
-    in.Refill();
-    uint32_t entry = HuffDecode(lit, INFLATE_LITBITS, in.bits, in.count);
-    if (entry & (HUFF_END | HUFF_INVALID) || in.Overread()) {
-        *blockEnd = (entry & HUFF_END) != 0;
-        return *blockEnd && !in.Overread() ? DECODE_OK : Bad();
-    }
-    if (entry & HUFF_LITERAL) {
-        DECODE_RESULT result = out.Room(1);
-        if (result == DECODE_OK)
-            *out.next++ = (uint8_t)(entry >> HUFF_VALUESHIFT);
-        return result;
-    }
-    unsigned length = HuffValue(entry, in.bits, in.count);
-    entry = HuffDecode(dist, INFLATE_DISTBITS, in.bits, in.count);
-    unsigned distance = HuffValue(entry, in.bits, in.count);
-    if ((entry & HUFF_INVALID) || in.Overread() || distance > (size_t)(out.next - out.oldest))
-        return Bad();
-    DECODE_RESULT result = out.Room(length);
+DECODE_RESULT INFLATER::CarefulStep(bool *blockEnd) {
+  in.Refill();
+  uint32_t entry = HuffDecode(lit, INFLATE_LITBITS, in.bits, in.count);
+  if (entry & (HUFF_END | HUFF_INVALID) || in.Overread()) {
+    *blockEnd = (entry & HUFF_END) != 0;
+    return *blockEnd && !in.Overread() ? DECODE_OK : Bad();
+  }
+  if (entry & HUFF_LITERAL) {
+    DECODE_RESULT result = out.Room(1);
     if (result == DECODE_OK)
-        out.next = CopyMatch(out.next, distance, length);
+      *out.next++ = (uint8_t)(entry >> HUFF_VALUESHIFT);
     return result;
+  }
+  unsigned length = HuffValue(entry, in.bits, in.count);
+  entry = HuffDecode(dist, INFLATE_DISTBITS, in.bits, in.count);
+  unsigned distance = HuffValue(entry, in.bits, in.count);
+  if ((entry & HUFF_INVALID) || in.Overread() || distance > (size_t)(out.next - out.oldest))
+    return Bad();
+  DECODE_RESULT result = out.Room(length);
+  if (result == DECODE_OK)
+    out.next = CopyMatch(out.next, distance, length);
+  return result;
 }
 
-DECODE_RESULT Inflate(const DECODE_STREAMS &streams)
-{
-    std::unique_ptr<INFLATER> state(new (std::nothrow) INFLATER);
-    if (!state)
-        return DECODE_NO_MEMORY;
-    return state->Run(streams);
+DECODE_RESULT Inflate(const DECODE_STREAMS &streams) {
+  std::unique_ptr<INFLATER> state(new (std::nothrow) INFLATER);
+  if (!state)
+    return DECODE_NO_MEMORY;
+  return state->Run(streams);
 }

@@ -12,20 +12,20 @@
 // The members of the last listed archive, in archive order, every one of them.
 class UNZIPLISTING {
 public:
-    void Clear();
-    void Add(const char *name, int64_t size);
-    int Count() const { return static_cast<int>(Names.size()); }
-    // The entry's name with every "\" as "/"; an empty STRING past the last entry.
-    STRING Name(int index) const;
-    // The entry's uncompressed size; 0 past the last entry.
-    int64_t Size(int index) const;
+  void Clear();
+  void Add(const char *name, int64_t size);
+  int Count() const { return static_cast<int>(Names.size()); }
+  // The entry's name with every "\" as "/"; an empty STRING past the last entry.
+  STRING Name(int index) const;
+  // The entry's uncompressed size; 0 past the last entry.
+  int64_t Size(int index) const;
 
-    // Sum of the uncompressed sizes, read by the copy engine for its progress bar.
-    int64_t Total = 0;
+  // Sum of the uncompressed sizes, read by the copy engine for its progress bar.
+  int64_t Total = 0;
 
 private:
-    std::vector<STRING> Names;
-    std::vector<int64_t> Sizes;
+  std::vector<STRING> Names;
+  std::vector<int64_t> Sizes;
 };
 
 // One per process: only one archive is listed and extracted at a time.

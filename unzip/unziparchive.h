@@ -15,23 +15,23 @@
 // were used.
 class UNZIPSELECTION {
 public:
-    UNZIPSELECTION(const std::vector<std::string> &includes, const std::vector<std::string> &excludes);
-    bool Selects(const ZIPMEMBER &member);
-    void ReportUnmatched(ZIPREPORT &report) const;
+  UNZIPSELECTION(const std::vector<std::string> &includes, const std::vector<std::string> &excludes);
+  bool Selects(const ZIPMEMBER &member);
+  void ReportUnmatched(ZIPREPORT &report) const;
 
 private:
-    static bool AnyMatch(const std::vector<std::string> &patterns, std::vector<bool> &used, const ZIPMEMBER &member);
+  static bool AnyMatch(const std::vector<std::string> &patterns, std::vector<bool> &used, const ZIPMEMBER &member);
 
-    const std::vector<std::string> &Includes;
-    const std::vector<std::string> &Excludes;
-    std::vector<bool> IncludeUsed;
-    std::vector<bool> ExcludeUsed;
+  const std::vector<std::string> &Includes;
+  const std::vector<std::string> &Excludes;
+  std::vector<bool> IncludeUsed;
+  std::vector<bool> ExcludeUsed;
 };
 
 // The engine's buffers of one call, allocated once for all its archives.
 struct UNZIPBUFFERS {
-    uint8_t *input;  // UNZIPFILES_INPUTBUFFER bytes
-    uint8_t *output; // UNZIPFILES_OUTPUTBUFFER bytes
+  uint8_t *input;  // UNZIPFILES_INPUTBUFFER bytes
+  uint8_t *output; // UNZIPFILES_OUTPUTBUFFER bytes
 };
 
 // Lists, tests or extracts the selected members of the archive at path as the options say;

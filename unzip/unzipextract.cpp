@@ -22,10 +22,10 @@
 namespace {
 
 struct METHOD {
-    unsigned first, last;
-    const char *action;
-    const char *memoryQuiet, *memory; // "not enough memory" texts, with and without the file name
-    const char *badQuiet, *bad;       // "invalid data" texts
+  unsigned first, last;
+  const char *action;
+  const char *memoryQuiet, *memory; // "not enough memory" texts, with and without the file name
+  const char *badQuiet, *bad;       // "invalid data" texts
 };
 
 const METHOD METHODS[] = {
@@ -41,280 +41,262 @@ const METHOD METHODS[] = {
 };
 
 // Only methods that passed the skip checks reach here, and each of them has an entry.
-const METHOD &MethodOf(unsigned method)
-{
-    for (const METHOD &entry : METHODS)
-        if (method >= entry.first && method <= entry.last)
-            return entry;
-    return METHODS[0];
+const METHOD &MethodOf(unsigned method) {
+  for (const METHOD &entry : METHODS)
+    if (method >= entry.first && method <= entry.last)
+      return entry;
+  return METHODS[0];
 }
 
 // Method 0: the compressed bytes are the data, but never more of them than declared.
-DECODE_RESULT CopyStored(const DECODE_STREAMS &s)
-{
-    std::unique_ptr<uint8_t[]> piece(new (std::nothrow) uint8_t[UNZIPEXTRACT_STOREDSTEP]);
-    if (!piece)
-        return DECODE_NO_MEMORY;
-    uint64_t left = s.compressedSize;
-    uint64_t room = s.declaredSize;
-    while (left > 0) {
-        size_t wanted = left < UNZIPEXTRACT_STOREDSTEP ? static_cast<size_t>(left) : UNZIPEXTRACT_STOREDSTEP;
-        size_t got = 0;
-        if (!s.source->Read(piece.get(), wanted, &got))
-            return DECODE_READ_FAILED;
-        if (got == 0)
-            return DECODE_INPUT_SHORT;
-        size_t fits = got < room ? got : static_cast<size_t>(room);
-        if (fits && !s.sink->Write(piece.get(), fits))
-            return DECODE_WRITE_FAILED;
-        if (fits < got)
-            return DECODE_OUTPUT_OVERRUN;
-        left -= got;
-        room -= got;
-    }
-    return DECODE_OK;
+DECODE_RESULT CopyStored(const DECODE_STREAMS &s) {
+  std::unique_ptr<uint8_t[]> piece(new (std::nothrow) uint8_t[UNZIPEXTRACT_STOREDSTEP]);
+  if (!piece)
+    return DECODE_NO_MEMORY;
+  uint64_t left = s.compressedSize;
+  uint64_t room = s.declaredSize;
+  while (left > 0) {
+    size_t wanted = left < UNZIPEXTRACT_STOREDSTEP ? static_cast<size_t>(left) : UNZIPEXTRACT_STOREDSTEP;
+    size_t got = 0;
+    if (!s.source->Read(piece.get(), wanted, &got))
+      return DECODE_READ_FAILED;
+    if (got == 0)
+      return DECODE_INPUT_SHORT;
+    size_t fits = got < room ? got : static_cast<size_t>(room);
+    if (fits && !s.sink->Write(piece.get(), fits))
+      return DECODE_WRITE_FAILED;
+    if (fits < got)
+      return DECODE_OUTPUT_OVERRUN;
+    left -= got;
+    room -= got;
+  }
+  return DECODE_OK;
 }
 
-DECODE_RESULT Decode(const ZIP_CENTRALHEADER &h, const DECODE_STREAMS &streams)
-{
-    switch (h.method) {
-    case 0: return CopyStored(streams);
-    case 1: return Unshrink(streams);
-    case 6: return Explode(streams, h.flags);
-    case 8: return Inflate(streams);
-    default: return Unreduce(streams, h.method - 1u);
-    }
+DECODE_RESULT Decode(const ZIP_CENTRALHEADER &h, const DECODE_STREAMS &streams) {
+  switch (h.method) {
+  case 0:
+    return CopyStored(streams);
+  case 1:
+    return Unshrink(streams);
+  case 6:
+    return Explode(streams, h.flags);
+  case 8:
+    return Inflate(streams);
+  default:
+    return Unreduce(streams, h.method - 1u);
+  }
 }
 
 // The member's DOS date and time, read as local time, in UTC; false for an impossible date.
-bool MemberTime(const ZIP_CENTRALHEADER &h, FILETIME *utc)
-{
-    FILETIME local;
-    if (!DosDateTimeToFileTime(h.date, h.time, &local))
-        return false;
-    if (!LocalFileTimeToFileTime(&local, utc))
-        *utc = local;
-    return true;
+bool MemberTime(const ZIP_CENTRALHEADER &h, FILETIME *utc) {
+  FILETIME local;
+  if (!DosDateTimeToFileTime(h.date, h.time, &local))
+    return false;
+  if (!LocalFileTimeToFileTime(&local, utc))
+    *utc = local;
+  return true;
 }
 
-uint64_t Ticks(const FILETIME &t)
-{
-    return static_cast<uint64_t>(t.dwHighDateTime) << 32 | t.dwLowDateTime;
-}
+uint64_t Ticks(const FILETIME &t) { return static_cast<uint64_t>(t.dwHighDateTime) << 32 | t.dwLowDateTime; }
 
 } // namespace
 
 UNZIPEXTRACTOR::UNZIPEXTRACTOR(const UNZIPOPTIONS &options, ZIPREPORT &report, ZIPREPORT &progress,
                                ZIPDIRECTORY &directory, ZIPINPUT &input, UNZIPPATHS &paths, uint8_t *buffer)
     : Options(options), Report(report), Progress(progress), Directory(directory), Input(input), Paths(paths),
-      Buffer(buffer)
-{
+      Buffer(buffer) {}
+
+int UNZIPEXTRACTOR::Extract(const ZIPMEMBER &member, bool *stop) {
+  *stop = false;
+  if (Skipped(member))
+    return UNZIP_WARNING;
+  uint64_t data = UINT64_MAX;
+  int located = Directory.LocateData(member, &data);
+  if (data == UINT64_MAX)
+    return located;
+  int result = Pass(member, data, stop);
+  return result > located ? result : located;
 }
 
-int UNZIPEXTRACTOR::Extract(const ZIPMEMBER &member, bool *stop)
-{
-    *stop = false;
-    if (Skipped(member))
-        return UNZIP_WARNING;
-    uint64_t data = UINT64_MAX;
-    int located = Directory.LocateData(member, &data);
-    if (data == UINT64_MAX)
-        return located;
-    int result = Pass(member, data, stop);
-    return result > located ? result : located;
+int UNZIPEXTRACTOR::Pass(const ZIPMEMBER &member, uint64_t data, bool *stop) {
+  if (Options.test) {
+    Progress.Say("    testing: %-22s   ", member.name.c_str());
+    int result = Output(member, data, INVALID_HANDLE_VALUE, stop);
+    if (result == UNZIP_OK)
+      Progress.Say("OK\n");
+    return result;
+  }
+  if (Options.toConsole) {
+    fflush(stdout);
+    return Output(member, data, GetStdHandle(STD_OUTPUT_HANDLE), stop);
+  }
+  std::string path;
+  bool done = false;
+  int result = MapPath(member, &path, &done);
+  if (done || !Replaces(member, path, &result))
+    return result;
+  return WriteFile(member, path, data, stop);
 }
 
-int UNZIPEXTRACTOR::Pass(const ZIPMEMBER &member, uint64_t data, bool *stop)
-{
-    if (Options.test) {
-        Progress.Say("    testing: %-22s   ", member.name.c_str());
-        int result = Output(member, data, INVALID_HANDLE_VALUE, stop);
-        if (result == UNZIP_OK)
-            Progress.Say("OK\n");
-        return result;
-    }
-    if (Options.toConsole) {
-        fflush(stdout);
-        return Output(member, data, GetStdHandle(STD_OUTPUT_HANDLE), stop);
-    }
-    std::string path;
-    bool done = false;
-    int result = MapPath(member, &path, &done);
-    if (done || !Replaces(member, path, &result))
-        return result;
-    return WriteFile(member, path, data, stop);
+bool UNZIPEXTRACTOR::Skipped(const ZIPMEMBER &member) {
+  const ZIP_CENTRALHEADER &h = member.header;
+  const char *name = member.name.c_str();
+  unsigned cando = member.host == ZIPHOST_VMS ? UNZIPEXTRACT_CANDOVMS : UNZIPEXTRACT_CANDO;
+  unsigned needed = h.versionNeeded & 0xFF;
+  if (needed > cando)
+    Report.Say("   skipping: %-22s  need %s compat. v%u.%u (can do v%u.%u)\n", name,
+               member.host == ZIPHOST_VMS ? "VMS" : "PK", needed / 10, needed % 10, cando / 10, cando % 10);
+  else if (h.method == 7 || h.method > 8)
+    Report.Say("   skipping: %-22s  compression method %d\n", name, h.method);
+  else if (h.flags & ZIPFORMAT_FLAG_ENCRYPTED)
+    Report.Say("   skipping: %-22s  encrypted (not supported)\n", name);
+  else if (member.volumeLabel && Options.Writes())
+    // Never relabels the user's drive, whatever "-$" says.
+    Report.Say("   skipping: %-22s  %svolume label\n", name, "");
+  else
+    return false;
+  return true;
 }
 
-bool UNZIPEXTRACTOR::Skipped(const ZIPMEMBER &member)
-{
-    const ZIP_CENTRALHEADER &h = member.header;
-    const char *name = member.name.c_str();
-    unsigned cando = member.host == ZIPHOST_VMS ? UNZIPEXTRACT_CANDOVMS : UNZIPEXTRACT_CANDO;
-    unsigned needed = h.versionNeeded & 0xFF;
-    if (needed > cando)
-        Report.Say("   skipping: %-22s  need %s compat. v%u.%u (can do v%u.%u)\n", name,
-                   member.host == ZIPHOST_VMS ? "VMS" : "PK", needed / 10, needed % 10, cando / 10, cando % 10);
-    else if (h.method == 7 || h.method > 8)
-        Report.Say("   skipping: %-22s  compression method %d\n", name, h.method);
-    else if (h.flags & ZIPFORMAT_FLAG_ENCRYPTED)
-        Report.Say("   skipping: %-22s  encrypted (not supported)\n", name);
-    else if (member.volumeLabel && Options.Writes())
-        // Never relabels the user's drive, whatever "-$" says.
-        Report.Say("   skipping: %-22s  %svolume label\n", name, "");
-    else
-        return false;
-    return true;
-}
-
-int UNZIPEXTRACTOR::MapPath(const ZIPMEMBER &member, std::string *path, bool *done)
-{
-    *done = true;
-    ZIPNAME_RULES rules = {Options.junkPaths, Options.blanks || Paths.OnFatVolume(), Options.keepVersion};
-    std::vector<std::string> parts;
-    ZIPNAME_RESULT mapped = ZipMapName(member.name, rules, &parts);
-    if (mapped == ZIPNAME_OUTSIDE) {
-        Report.Say("error:  %s:  name leads outside the extraction folder or to a device; refused\n",
-                   member.name.c_str());
-        return UNZIP_ERROR;
-    }
-    if (mapped == ZIPNAME_EMPTY) {
-        Report.Say("mapname:  conversion of %s failed\n", member.name.c_str());
-        return UNZIP_BADZIP;
-    }
-    bool skip = false, created = false;
-    bool folder = mapped == ZIPNAME_FOLDER;
-    int result = Paths.BuildPath(parts, folder, member.name, Options.freshen, path, &skip, &created);
-    if (result != UNZIP_OK || skip)
-        return result;
-    if (folder && created && !Options.quiet)
-        Progress.Say("   creating: %-22s\n", member.name.c_str());
-    *done = folder;
-    return UNZIP_OK;
+int UNZIPEXTRACTOR::MapPath(const ZIPMEMBER &member, std::string *path, bool *done) {
+  *done = true;
+  ZIPNAME_RULES rules = {Options.junkPaths, Options.blanks || Paths.OnFatVolume(), Options.keepVersion};
+  std::vector<std::string> parts;
+  ZIPNAME_RESULT mapped = ZipMapName(member.name, rules, &parts);
+  if (mapped == ZIPNAME_OUTSIDE) {
+    Report.Say("error:  %s:  name leads outside the extraction folder or to a device; refused\n", member.name.c_str());
+    return UNZIP_ERROR;
+  }
+  if (mapped == ZIPNAME_EMPTY) {
+    Report.Say("mapname:  conversion of %s failed\n", member.name.c_str());
+    return UNZIP_BADZIP;
+  }
+  bool skip = false, created = false;
+  bool folder = mapped == ZIPNAME_FOLDER;
+  int result = Paths.BuildPath(parts, folder, member.name, Options.freshen, path, &skip, &created);
+  if (result != UNZIP_OK || skip)
+    return result;
+  if (folder && created && !Options.quiet)
+    Progress.Say("   creating: %-22s\n", member.name.c_str());
+  *done = folder;
+  return UNZIP_OK;
 }
 
 // Decides whether the member replaces what is at path; *result is the member's result when not.
-bool UNZIPEXTRACTOR::Replaces(const ZIPMEMBER &member, const std::string &path, int *result)
-{
-    *result = UNZIP_OK;
-    WIN32_FILE_ATTRIBUTE_DATA existing;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &existing))
-        return !Options.freshen;
-    if (existing.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-        Report.Say("error:  %s is a link; not replaced\n", path.c_str());
-        *result = UNZIP_BADZIP;
-        return false;
-    }
-    if (Options.never)
-        return false;
-    FILETIME memberTime;
-    if (!(Options.freshen || Options.update) || !MemberTime(member.header, &memberTime))
-        return true;
-    uint64_t fileTime = Ticks(existing.ftLastWriteTime);
-    fileTime = (fileTime + UNZIPEXTRACT_TWOSECONDS - 1) / UNZIPEXTRACT_TWOSECONDS * UNZIPEXTRACT_TWOSECONDS;
-    return fileTime < Ticks(memberTime);
+bool UNZIPEXTRACTOR::Replaces(const ZIPMEMBER &member, const std::string &path, int *result) {
+  *result = UNZIP_OK;
+  WIN32_FILE_ATTRIBUTE_DATA existing;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &existing))
+    return !Options.freshen;
+  if (existing.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    Report.Say("error:  %s is a link; not replaced\n", path.c_str());
+    *result = UNZIP_BADZIP;
+    return false;
+  }
+  if (Options.never)
+    return false;
+  FILETIME memberTime;
+  if (!(Options.freshen || Options.update) || !MemberTime(member.header, &memberTime))
+    return true;
+  uint64_t fileTime = Ticks(existing.ftLastWriteTime);
+  fileTime = (fileTime + UNZIPEXTRACT_TWOSECONDS - 1) / UNZIPEXTRACT_TWOSECONDS * UNZIPEXTRACT_TWOSECONDS;
+  return fileTime < Ticks(memberTime);
 }
 
-int UNZIPEXTRACTOR::WriteFile(const ZIPMEMBER &member, const std::string &path, uint64_t data, bool *stop)
-{
-    // Read-only, hidden and system files refuse to be replaced; the member's own attributes
-    // follow when it is written.
-    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    UNZIPHANDLE file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                 nullptr));
-    if (!file.IsOpen()) {
-        Report.Say("error:  cannot create %s (error %lu)\n", path.c_str(), GetLastError());
-        return UNZIP_WRITEFAILED;
-    }
-    if (!Options.quiet)
-        Progress.Say("%11s: %-22s  %s%s", MethodOf(member.header.method).action, path.c_str(), "", "");
-    int result = Output(member, data, file.Get(), stop);
-    Finish(member, path, file);
-    if (!Options.quiet && result == UNZIP_OK)
-        Progress.Say("\n");
-    return result;
-}
-
-int UNZIPEXTRACTOR::Output(const ZIPMEMBER &member, uint64_t data, HANDLE file, bool *stop)
-{
-    UNZIPOUTPUT output(Buffer, file);
-    ZIPDATASOURCE source(Input, data, member.header.compressedSize);
-    DECODE_STREAMS streams = {&source, member.header.compressedSize, &output, member.header.size};
-    DECODE_RESULT decoded = Decode(member.header, streams);
-    // What was decoded before a fault is written all the same.
-    if (!output.Flush() && (decoded == DECODE_OK || decoded == DECODE_INPUT_LEFT))
-        decoded = DECODE_WRITE_FAILED;
-    int result = Outcome(member, decoded, stop);
-    if (result >= UNZIP_ERROR)
-        return result;
-    int crc = CheckCrc(member, output.Crc());
-    return crc > result ? crc : result;
-}
-
-int UNZIPEXTRACTOR::Outcome(const ZIPMEMBER &member, DECODE_RESULT decoded, bool *stop)
-{
-    const METHOD &method = MethodOf(member.header.method);
-    const char *name = member.name.c_str();
-    switch (decoded) {
-    case DECODE_OK:
-        return UNZIP_OK;
-    case DECODE_INPUT_LEFT:
-        // Only the methods without an end marker can tell that their recorded size is too large.
-        if (member.header.method < 2 || member.header.method > 6)
-            return UNZIP_OK;
-        Report.Say("  warning:  %s:  compressed data longer than needed\n", name);
-        return UNZIP_WARNING;
-    case DECODE_BAD_DATA:
-        MethodError(member, method.badQuiet, method.bad);
-        return UNZIP_ERROR;
-    case DECODE_NO_MEMORY:
-        MethodError(member, method.memoryQuiet, method.memory);
-        return UNZIP_NOMEMORY;
-    case DECODE_INPUT_SHORT:
-        Report.Say("  error:  %s:  compressed data ends before the member does\n", name);
-        return UNZIP_ERROR;
-    case DECODE_OUTPUT_OVERRUN:
-        Report.Say("  error:  %s:  data goes on beyond its declared size of %lu bytes\n", name,
-                   static_cast<unsigned long>(member.header.size));
-        return UNZIP_ERROR;
-    case DECODE_READ_FAILED:
-        Report.Say("  error:  %s:  the archive could not be read\n", name);
-        return UNZIP_READFAILED;
-    case DECODE_WRITE_FAILED:
-        break;
-    }
-    Report.Say("\n%s:  write error (disk full?).  Continue? (y/n/^C) ", name);
-    *stop = true;
+int UNZIPEXTRACTOR::WriteFile(const ZIPMEMBER &member, const std::string &path, uint64_t data, bool *stop) {
+  // Read-only, hidden and system files refuse to be replaced; the member's own attributes
+  // follow when it is written.
+  if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  UNZIPHANDLE file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsOpen()) {
+    Report.Say("error:  cannot create %s (error %lu)\n", path.c_str(), GetLastError());
     return UNZIP_WRITEFAILED;
+  }
+  if (!Options.quiet)
+    Progress.Say("%11s: %-22s  %s%s", MethodOf(member.header.method).action, path.c_str(), "", "");
+  int result = Output(member, data, file.Get(), stop);
+  Finish(member, path, file);
+  if (!Options.quiet && result == UNZIP_OK)
+    Progress.Say("\n");
+  return result;
 }
 
-void UNZIPEXTRACTOR::MethodError(const ZIPMEMBER &member, const char *quietText, const char *text)
-{
-    if (Options.quiet)
-        Report.Say("  error:  %s%s\n", quietText, member.name.c_str());
-    else
-        Report.Say("\n  error:  %s\n", text);
+int UNZIPEXTRACTOR::Output(const ZIPMEMBER &member, uint64_t data, HANDLE file, bool *stop) {
+  UNZIPOUTPUT output(Buffer, file);
+  ZIPDATASOURCE source(Input, data, member.header.compressedSize);
+  DECODE_STREAMS streams = {&source, member.header.compressedSize, &output, member.header.size};
+  DECODE_RESULT decoded = Decode(member.header, streams);
+  // What was decoded before a fault is written all the same.
+  if (!output.Flush() && (decoded == DECODE_OK || decoded == DECODE_INPUT_LEFT))
+    decoded = DECODE_WRITE_FAILED;
+  int result = Outcome(member, decoded, stop);
+  if (result >= UNZIP_ERROR)
+    return result;
+  int crc = CheckCrc(member, output.Crc());
+  return crc > result ? crc : result;
 }
 
-int UNZIPEXTRACTOR::CheckCrc(const ZIPMEMBER &member, uint32_t crc)
-{
-    if (crc == member.header.crc)
-        return UNZIP_OK;
-    Report.Say("%s%s bad CRC %08lx  (should be %08lx)\n", Options.quiet ? member.name.c_str() : "",
-               Options.quiet ? ":" : "", static_cast<unsigned long>(crc),
-               static_cast<unsigned long>(member.header.crc));
+int UNZIPEXTRACTOR::Outcome(const ZIPMEMBER &member, DECODE_RESULT decoded, bool *stop) {
+  const METHOD &method = MethodOf(member.header.method);
+  const char *name = member.name.c_str();
+  switch (decoded) {
+  case DECODE_OK:
+    return UNZIP_OK;
+  case DECODE_INPUT_LEFT:
+    // Only the methods without an end marker can tell that their recorded size is too large.
+    if (member.header.method < 2 || member.header.method > 6)
+      return UNZIP_OK;
+    Report.Say("  warning:  %s:  compressed data longer than needed\n", name);
+    return UNZIP_WARNING;
+  case DECODE_BAD_DATA:
+    MethodError(member, method.badQuiet, method.bad);
     return UNZIP_ERROR;
+  case DECODE_NO_MEMORY:
+    MethodError(member, method.memoryQuiet, method.memory);
+    return UNZIP_NOMEMORY;
+  case DECODE_INPUT_SHORT:
+    Report.Say("  error:  %s:  compressed data ends before the member does\n", name);
+    return UNZIP_ERROR;
+  case DECODE_OUTPUT_OVERRUN:
+    Report.Say("  error:  %s:  data goes on beyond its declared size of %lu bytes\n", name,
+               static_cast<unsigned long>(member.header.size));
+    return UNZIP_ERROR;
+  case DECODE_READ_FAILED:
+    Report.Say("  error:  %s:  the archive could not be read\n", name);
+    return UNZIP_READFAILED;
+  case DECODE_WRITE_FAILED:
+    break;
+  }
+  Report.Say("\n%s:  write error (disk full?).  Continue? (y/n/^C) ", name);
+  *stop = true;
+  return UNZIP_WRITEFAILED;
+}
+
+void UNZIPEXTRACTOR::MethodError(const ZIPMEMBER &member, const char *quietText, const char *text) {
+  if (Options.quiet)
+    Report.Say("  error:  %s%s\n", quietText, member.name.c_str());
+  else
+    Report.Say("\n  error:  %s\n", text);
+}
+
+int UNZIPEXTRACTOR::CheckCrc(const ZIPMEMBER &member, uint32_t crc) {
+  if (crc == member.header.crc)
+    return UNZIP_OK;
+  Report.Say("%s%s bad CRC %08lx  (should be %08lx)\n", Options.quiet ? member.name.c_str() : "",
+             Options.quiet ? ":" : "", static_cast<unsigned long>(crc), static_cast<unsigned long>(member.header.crc));
+  return UNZIP_ERROR;
 }
 
 // The time is set through the handle the data was written with, so no other program can come
 // between writing and dating the file.
-void UNZIPEXTRACTOR::Finish(const ZIPMEMBER &member, const std::string &path, UNZIPHANDLE &file)
-{
-    FILETIME written;
-    if (MemberTime(member.header, &written) && !SetFileTime(file.Get(), nullptr, nullptr, &written))
-        Report.Say("\nerror %lu when trying to set the file time\n", GetLastError());
-    file.Close();
-    DWORD attributes = member.dosAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
-    if (!SetFileAttributesA(path.c_str(), attributes))
-        Report.Say("\nwarning (%lu): could not set file attributes\n", GetLastError());
+void UNZIPEXTRACTOR::Finish(const ZIPMEMBER &member, const std::string &path, UNZIPHANDLE &file) {
+  FILETIME written;
+  if (MemberTime(member.header, &written) && !SetFileTime(file.Get(), nullptr, nullptr, &written))
+    Report.Say("\nerror %lu when trying to set the file time\n", GetLastError());
+  file.Close();
+  DWORD attributes = member.dosAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
+  if (!SetFileAttributesA(path.c_str(), attributes))
+    Report.Say("\nwarning (%lu): could not set file attributes\n", GetLastError());
 }

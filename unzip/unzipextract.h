@@ -17,32 +17,32 @@
 
 class UNZIPEXTRACTOR {
 public:
-    // buffer holds UNZIPFILES_OUTPUTBUFFER bytes; everything stays the caller's. Messages go to
-    // report, progress lines to progress.
-    UNZIPEXTRACTOR(const UNZIPOPTIONS &options, ZIPREPORT &report, ZIPREPORT &progress, ZIPDIRECTORY &directory,
-                   ZIPINPUT &input, UNZIPPATHS &paths, uint8_t *buffer);
+  // buffer holds UNZIPFILES_OUTPUTBUFFER bytes; everything stays the caller's. Messages go to
+  // report, progress lines to progress.
+  UNZIPEXTRACTOR(const UNZIPOPTIONS &options, ZIPREPORT &report, ZIPREPORT &progress, ZIPDIRECTORY &directory,
+                 ZIPINPUT &input, UNZIPPATHS &paths, uint8_t *buffer);
 
-    // Extracts, tests or prints one member as the options say. Returns the member's result;
-    // *stop is set when the archive cannot go on (the output could not be written).
-    int Extract(const ZIPMEMBER &member, bool *stop);
+  // Extracts, tests or prints one member as the options say. Returns the member's result;
+  // *stop is set when the archive cannot go on (the output could not be written).
+  int Extract(const ZIPMEMBER &member, bool *stop);
 
 private:
-    int Pass(const ZIPMEMBER &member, uint64_t data, bool *stop);
-    bool Skipped(const ZIPMEMBER &member);
-    int MapPath(const ZIPMEMBER &member, std::string *path, bool *done);
-    bool Replaces(const ZIPMEMBER &member, const std::string &path, int *result);
-    int WriteFile(const ZIPMEMBER &member, const std::string &path, uint64_t data, bool *stop);
-    int Output(const ZIPMEMBER &member, uint64_t data, HANDLE file, bool *stop);
-    int Outcome(const ZIPMEMBER &member, DECODE_RESULT decoded, bool *stop);
-    int CheckCrc(const ZIPMEMBER &member, uint32_t crc);
-    void MethodError(const ZIPMEMBER &member, const char *quietText, const char *text);
-    void Finish(const ZIPMEMBER &member, const std::string &path, UNZIPHANDLE &file);
+  int Pass(const ZIPMEMBER &member, uint64_t data, bool *stop);
+  bool Skipped(const ZIPMEMBER &member);
+  int MapPath(const ZIPMEMBER &member, std::string *path, bool *done);
+  bool Replaces(const ZIPMEMBER &member, const std::string &path, int *result);
+  int WriteFile(const ZIPMEMBER &member, const std::string &path, uint64_t data, bool *stop);
+  int Output(const ZIPMEMBER &member, uint64_t data, HANDLE file, bool *stop);
+  int Outcome(const ZIPMEMBER &member, DECODE_RESULT decoded, bool *stop);
+  int CheckCrc(const ZIPMEMBER &member, uint32_t crc);
+  void MethodError(const ZIPMEMBER &member, const char *quietText, const char *text);
+  void Finish(const ZIPMEMBER &member, const std::string &path, UNZIPHANDLE &file);
 
-    const UNZIPOPTIONS &Options;
-    ZIPREPORT &Report;
-    ZIPREPORT &Progress;
-    ZIPDIRECTORY &Directory;
-    ZIPINPUT &Input;
-    UNZIPPATHS &Paths;
-    uint8_t *Buffer;
+  const UNZIPOPTIONS &Options;
+  ZIPREPORT &Report;
+  ZIPREPORT &Progress;
+  ZIPDIRECTORY &Directory;
+  ZIPINPUT &Input;
+  UNZIPPATHS &Paths;
+  uint8_t *Buffer;
 };

@@ -14,19 +14,19 @@
 // Owns one file handle; closing keeps GetLastError() intact.
 class UNZIPHANDLE {
 public:
-    UNZIPHANDLE() = default;
-    explicit UNZIPHANDLE(HANDLE handle) : Handle(handle) {}
-    ~UNZIPHANDLE() { Close(); }
-    UNZIPHANDLE(const UNZIPHANDLE &) = delete;
-    UNZIPHANDLE &operator=(const UNZIPHANDLE &) = delete;
-    BOOL IsOpen() const { return Handle != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return Handle; }
-    void Reset(HANDLE handle);
-    // FALSE when closing failed (the last error then tells why).
-    BOOL Close();
+  UNZIPHANDLE() = default;
+  explicit UNZIPHANDLE(HANDLE handle) : Handle(handle) {}
+  ~UNZIPHANDLE() { Close(); }
+  UNZIPHANDLE(const UNZIPHANDLE &) = delete;
+  UNZIPHANDLE &operator=(const UNZIPHANDLE &) = delete;
+  BOOL IsOpen() const { return Handle != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return Handle; }
+  void Reset(HANDLE handle);
+  // FALSE when closing failed (the last error then tells why).
+  BOOL Close();
 
 private:
-    HANDLE Handle = INVALID_HANDLE_VALUE;
+  HANDLE Handle = INVALID_HANDLE_VALUE;
 };
 
 #define UNZIPFILES_INPUTBUFFER 2048
@@ -35,21 +35,21 @@ private:
 // The archive, opened for reading with others allowed to read it too.
 class UNZIPARCHIVEFILE : public ZIPINPUT {
 public:
-    // buffer holds UNZIPFILES_INPUTBUFFER bytes and stays the caller's.
-    explicit UNZIPARCHIVEFILE(uint8_t *buffer) : Buffer(buffer) {}
-    // FALSE when the file cannot be opened; the last error tells why.
-    BOOL Open(const std::string &path);
-    uint64_t Size() override { return FileSize; }
-    bool ReadAt(uint64_t offset, void *buffer, size_t size) override;
+  // buffer holds UNZIPFILES_INPUTBUFFER bytes and stays the caller's.
+  explicit UNZIPARCHIVEFILE(uint8_t *buffer) : Buffer(buffer) {}
+  // FALSE when the file cannot be opened; the last error tells why.
+  BOOL Open(const std::string &path);
+  uint64_t Size() override { return FileSize; }
+  bool ReadAt(uint64_t offset, void *buffer, size_t size) override;
 
 private:
-    bool ReadDirect(uint64_t offset, void *buffer, size_t size);
+  bool ReadDirect(uint64_t offset, void *buffer, size_t size);
 
-    UNZIPHANDLE File;
-    uint64_t FileSize = 0;
-    uint8_t *Buffer;
-    uint64_t BufferStart = 0;
-    size_t BufferLength = 0;
+  UNZIPHANDLE File;
+  uint64_t FileSize = 0;
+  uint8_t *Buffer;
+  uint64_t BufferStart = 0;
+  size_t BufferLength = 0;
 };
 
 // Where a member's output goes: collected in the output buffer, added to the CRC and written
@@ -57,18 +57,18 @@ private:
 // (testing).
 class UNZIPOUTPUT : public DECODER_SINK {
 public:
-    // buffer holds UNZIPFILES_OUTPUTBUFFER bytes and stays the caller's.
-    UNZIPOUTPUT(uint8_t *buffer, HANDLE file) : Buffer(buffer), File(file) {}
-    bool Write(const uint8_t *data, size_t size) override;
-    // Writes what is left in the buffer; false when the file refused it.
-    bool Flush();
-    uint32_t Crc() const { return Crc32; }
-    uint64_t Written() const { return Total; }
+  // buffer holds UNZIPFILES_OUTPUTBUFFER bytes and stays the caller's.
+  UNZIPOUTPUT(uint8_t *buffer, HANDLE file) : Buffer(buffer), File(file) {}
+  bool Write(const uint8_t *data, size_t size) override;
+  // Writes what is left in the buffer; false when the file refused it.
+  bool Flush();
+  uint32_t Crc() const { return Crc32; }
+  uint64_t Written() const { return Total; }
 
 private:
-    uint8_t *Buffer;
-    HANDLE File;
-    size_t Used = 0;
-    uint32_t Crc32 = 0;
-    uint64_t Total = 0;
+  uint8_t *Buffer;
+  HANDLE File;
+  size_t Used = 0;
+  uint32_t Crc32 = 0;
+  uint64_t Total = 0;
 };

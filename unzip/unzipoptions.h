@@ -7,32 +7,32 @@
 #include "unzip/zipdirectory.h"
 
 struct UNZIPOPTIONS {
-    int textMode = 0;        // "-a", "-aa": accepted; members are always written as stored
-    bool binary = false;     // "-b"
-    bool toConsole = false;  // "-c", "-p": member data to standard output
-    bool freshen = false;    // "-f": only files that exist and are older
-    bool junkPaths = false;  // "-j"
-    bool listShort = false;  // "-l"
-    bool never = false;      // "-n": never replace
-    bool overwrite = false;  // "-o": replace without asking (always so here)
-    int quiet = 0;           // "-q", "-qq"
-    bool blanks = false;     // "-s": blanks in names become "_"
-    bool test = false;       // "-t"
-    bool update = false;     // "-u": like freshen, and new files too
-    bool listVerbose = false;// "-v": fills the listing
-    bool comment = false;    // "-z"
-    bool keepCase = false;   // "-U"
-    bool keepVersion = false;// "-V"
-    bool volumeLabels = false; // "-$"
+  int textMode = 0;          // "-a", "-aa": accepted; members are always written as stored
+  bool binary = false;       // "-b"
+  bool toConsole = false;    // "-c", "-p": member data to standard output
+  bool freshen = false;      // "-f": only files that exist and are older
+  bool junkPaths = false;    // "-j"
+  bool listShort = false;    // "-l"
+  bool never = false;        // "-n": never replace
+  bool overwrite = false;    // "-o": replace without asking (always so here)
+  int quiet = 0;             // "-q", "-qq"
+  bool blanks = false;       // "-s": blanks in names become "_"
+  bool test = false;         // "-t"
+  bool update = false;       // "-u": like freshen, and new files too
+  bool listVerbose = false;  // "-v": fills the listing
+  bool comment = false;      // "-z"
+  bool keepCase = false;     // "-U"
+  bool keepVersion = false;  // "-V"
+  bool volumeLabels = false; // "-$"
 
-    std::string archive;     // every "\" turned into "/"
-    std::vector<std::string> includes;
-    std::vector<std::string> excludes;
-    bool haveRoot = false;
-    std::string root;
+  std::string archive; // every "\" turned into "/"
+  std::vector<std::string> includes;
+  std::vector<std::string> excludes;
+  bool haveRoot = false;
+  std::string root;
 
-    bool Lists() const { return listShort || listVerbose; }
-    bool Writes() const { return !Lists() && !test && !toConsole; }
+  bool Lists() const { return listShort || listVerbose; }
+  bool Writes() const { return !Lists() && !test && !toConsole; }
 };
 
 // Parses argv[1..argc) into *options. Returns UNZIP_OK, or UNZIP_BADOPTIONS after writing the

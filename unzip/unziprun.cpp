@@ -20,168 +20,154 @@ namespace {
 // The engine's messages on a standard stream, and in the trace.
 class UNZIPCONSOLE : public ZIPREPORT {
 public:
-    UNZIPCONSOLE(FILE *stream, BOOL trace) : Stream(stream), Trace(trace) {}
-    void Message(const char *text) override
-    {
-        fputs(text, Stream);
-        fflush(Stream);
-        if (Trace)
-            LOGIT("UNZIP::UnzipRun %s\n", Trimmed(text).c_str());
-    }
+  UNZIPCONSOLE(FILE *stream, BOOL trace) : Stream(stream), Trace(trace) {}
+  void Message(const char *text) override {
+    fputs(text, Stream);
+    fflush(Stream);
+    if (Trace)
+      LOGIT("UNZIP::UnzipRun %s\n", Trimmed(text).c_str());
+  }
 
 private:
-    static std::string Trimmed(const char *text)
-    {
-        std::string line(text);
-        line.erase(0, line.find_first_not_of('\n'));
-        while (!line.empty() && line.back() == '\n')
-            line.pop_back();
-        return line;
-    }
+  static std::string Trimmed(const char *text) {
+    std::string line(text);
+    line.erase(0, line.find_first_not_of('\n'));
+    while (!line.empty() && line.back() == '\n')
+      line.pop_back();
+    return line;
+  }
 
-    FILE *Stream;
-    BOOL Trace;
+  FILE *Stream;
+  BOOL Trace;
 };
 
-bool IsFile(const std::string &path)
-{
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+bool IsFile(const std::string &path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // The files in the argument's folder whose names match its last part, in name order.
-std::vector<std::string> MatchingFiles(const std::string &argument)
-{
-    size_t cut = argument.find_last_of("/:");
-    std::string folder = cut == std::string::npos ? std::string() : argument.substr(0, cut + 1);
-    std::string pattern = cut == std::string::npos ? argument : argument.substr(cut + 1);
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder.empty() ? std::string("*") : folder + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && ZipMatch(pattern.c_str(), found.cFileName, true))
-            names.push_back(folder + found.cFileName);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
+std::vector<std::string> MatchingFiles(const std::string &argument) {
+  size_t cut = argument.find_last_of("/:");
+  std::string folder = cut == std::string::npos ? std::string() : argument.substr(0, cut + 1);
+  std::string pattern = cut == std::string::npos ? argument : argument.substr(cut + 1);
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder.empty() ? std::string("*") : folder + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE)
     return names;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && ZipMatch(pattern.c_str(), found.cFileName, true))
+      names.push_back(folder + found.cFileName);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // The archives an argument names: the file itself when it exists, the files its wildcards
 // match, or else the name with ".zip" appended when that one exists.
-std::vector<std::string> ArchiveNames(const std::string &argument, bool *wildcard)
-{
-    *wildcard = false;
-    if (IsFile(argument))
-        return {argument};
-    if (argument.find_first_of("*?[") != std::string::npos) {
-        *wildcard = true;
-        return MatchingFiles(argument);
-    }
-    if (IsFile(argument + ".zip"))
-        return {argument + ".zip"};
+std::vector<std::string> ArchiveNames(const std::string &argument, bool *wildcard) {
+  *wildcard = false;
+  if (IsFile(argument))
     return {argument};
+  if (argument.find_first_of("*?[") != std::string::npos) {
+    *wildcard = true;
+    return MatchingFiles(argument);
+  }
+  if (IsFile(argument + ".zip"))
+    return {argument + ".zip"};
+  return {argument};
 }
 
-const char *Plural(int n)
-{
-    return n == 1 ? "" : "s";
-}
+const char *Plural(int n) { return n == 1 ? "" : "s"; }
 
 // Counts of the archives by outcome, written after a wildcard named several.
 struct UNZIPTALLY {
-    int good = 0, warned = 0, fatal = 0, noDirectory = 0, folders = 0;
+  int good = 0, warned = 0, fatal = 0, noDirectory = 0, folders = 0;
 
-    void Add(int result)
-    {
-        int &count = result == UNZIP_OK         ? good
-                     : result == UNZIP_WARNING  ? warned
-                     : result == UNZIP_NOZIP    ? noDirectory
-                     : result == UNZIP_ISFOLDER ? folders
-                                                : fatal;
-        count++;
-    }
-    void Write(ZIPREPORT &out) const
-    {
-        if (good)
-            out.Say("%d archive%s successfully processed.\n", good, Plural(good));
-        if (warned)
-            out.Say("%d archive%s had warnings but no fatal errors.\n", warned, Plural(warned));
-        if (fatal)
-            out.Say("%d archive%s had fatal errors.\n", fatal, Plural(fatal));
-        if (noDirectory)
-            out.Say("%d file%s had no zipfile directory.\n", noDirectory, Plural(noDirectory));
-        if (folders)
-            out.Say("%d name%s matched a folder, not a zipfile.\n", folders, Plural(folders));
-    }
+  void Add(int result) {
+    int &count = result == UNZIP_OK         ? good
+                 : result == UNZIP_WARNING  ? warned
+                 : result == UNZIP_NOZIP    ? noDirectory
+                 : result == UNZIP_ISFOLDER ? folders
+                                            : fatal;
+    count++;
+  }
+  void Write(ZIPREPORT &out) const {
+    if (good)
+      out.Say("%d archive%s successfully processed.\n", good, Plural(good));
+    if (warned)
+      out.Say("%d archive%s had warnings but no fatal errors.\n", warned, Plural(warned));
+    if (fatal)
+      out.Say("%d archive%s had fatal errors.\n", fatal, Plural(fatal));
+    if (noDirectory)
+      out.Say("%d file%s had no zipfile directory.\n", noDirectory, Plural(noDirectory));
+    if (folders)
+      out.Say("%d name%s matched a folder, not a zipfile.\n", folders, Plural(folders));
+  }
 };
 
 int RunArchives(const UNZIPOPTIONS &options, UNZIPPATHS &paths, const UNZIPBUFFERS &buffers, ZIPREPORT &report,
-                ZIPREPORT &progress)
-{
-    bool wildcard = false;
-    std::vector<std::string> names = ArchiveNames(options.archive, &wildcard);
-    if (names.empty()) {
-        progress.Say("No zipfiles found.\n");
-        return UNZIP_NOZIP;
-    }
-    int result = UNZIP_OK;
-    UNZIPTALLY tally;
-    for (const std::string &name : names) {
-        int archive = UnzipProcessArchive(name, options, paths, buffers, report, progress);
-        tally.Add(archive);
-        result = std::max(result, archive);
-    }
-    if (wildcard)
-        tally.Write(progress);
-    return result;
+                ZIPREPORT &progress) {
+  bool wildcard = false;
+  std::vector<std::string> names = ArchiveNames(options.archive, &wildcard);
+  if (names.empty()) {
+    progress.Say("No zipfiles found.\n");
+    return UNZIP_NOZIP;
+  }
+  int result = UNZIP_OK;
+  UNZIPTALLY tally;
+  for (const std::string &name : names) {
+    int archive = UnzipProcessArchive(name, options, paths, buffers, report, progress);
+    tally.Add(archive);
+    result = std::max(result, archive);
+  }
+  if (wildcard)
+    tally.Write(progress);
+  return result;
 }
 
-int PrepareRoot(const UNZIPOPTIONS &options, UNZIPPATHS &paths, ZIPREPORT &report)
-{
-    if (!options.Writes()) {
-        if (options.haveRoot)
-            report.Message("caution:  not extracting; -d ignored\n");
-        return UNZIP_OK;
-    }
-    return paths.PrepareRoot(options.haveRoot ? options.root : std::string(), options.freshen);
+int PrepareRoot(const UNZIPOPTIONS &options, UNZIPPATHS &paths, ZIPREPORT &report) {
+  if (!options.Writes()) {
+    if (options.haveRoot)
+      report.Message("caution:  not extracting; -d ignored\n");
+    return UNZIP_OK;
+  }
+  return paths.PrepareRoot(options.haveRoot ? options.root : std::string(), options.freshen);
 }
 
-std::string Joined(int argc, char **argv)
-{
-    std::string line;
-    for (int i = 0; i < argc; i++)
-        line += std::string(i ? " " : "") + (argv[i] ? argv[i] : "<NULL>");
-    return line;
+std::string Joined(int argc, char **argv) {
+  std::string line;
+  for (int i = 0; i < argc; i++)
+    line += std::string(i ? " " : "") + (argv[i] ? argv[i] : "<NULL>");
+  return line;
 }
 
 } // namespace
 
-int UnzipRun(int argc, char **argv)
-{
-    LOGIT("UNZIP::UnzipRun %s\n", Joined(argc, argv).c_str());
-    UNZIPCONSOLE report(stderr, TRUE);
-    UNZIPCONSOLE progress(stdout, FALSE);
-    UNZIPOPTIONS options;
-    bool none = false;
-    int result = UnzipParseOptions(argc, argv, &options, &none, report);
-    if (result != UNZIP_OK || none)
-        return result;
-    if (options.listVerbose)
-        UnzipListing.Clear();
-    UNZIPPATHS paths(report);
-    result = PrepareRoot(options, paths, report);
-    if (result != UNZIP_OK)
-        return result;
-    std::unique_ptr<uint8_t[]> input(new (std::nothrow) uint8_t[UNZIPFILES_INPUTBUFFER]);
-    std::unique_ptr<uint8_t[]> output(new (std::nothrow) uint8_t[UNZIPFILES_OUTPUTBUFFER]);
-    if (!input || !output) {
-        report.Message("error:  can't allocate unzip buffers\n");
-        return UNZIP_NOBUFFERS;
-    }
-    result = RunArchives(options, paths, UNZIPBUFFERS{input.get(), output.get()}, report, progress);
-    LOGIT("UNZIP::UnzipRun returns %d\n", result);
+int UnzipRun(int argc, char **argv) {
+  LOGIT("UNZIP::UnzipRun %s\n", Joined(argc, argv).c_str());
+  UNZIPCONSOLE report(stderr, TRUE);
+  UNZIPCONSOLE progress(stdout, FALSE);
+  UNZIPOPTIONS options;
+  bool none = false;
+  int result = UnzipParseOptions(argc, argv, &options, &none, report);
+  if (result != UNZIP_OK || none)
     return result;
+  if (options.listVerbose)
+    UnzipListing.Clear();
+  UNZIPPATHS paths(report);
+  result = PrepareRoot(options, paths, report);
+  if (result != UNZIP_OK)
+    return result;
+  std::unique_ptr<uint8_t[]> input(new (std::nothrow) uint8_t[UNZIPFILES_INPUTBUFFER]);
+  std::unique_ptr<uint8_t[]> output(new (std::nothrow) uint8_t[UNZIPFILES_OUTPUTBUFFER]);
+  if (!input || !output) {
+    report.Message("error:  can't allocate unzip buffers\n");
+    return UNZIP_NOBUFFERS;
+  }
+  result = RunArchives(options, paths, UNZIPBUFFERS{input.get(), output.get()}, report, progress);
+  LOGIT("UNZIP::UnzipRun returns %d\n", result);
+  return result;
 }

@@ -11,281 +11,265 @@
 // Follows the messages about a directory or offset that cannot be right.
 #define ZIPDIRECTORY_BINARYHINT "  (please check that the archive was copied in binary mode)\n"
 
-void ZIPREPORT::Say(const char *fmt, ...)
-{
-    va_list args;
-    va_start(args, fmt);
-    va_list again;
-    va_copy(again, args);
-    int length = vsnprintf(nullptr, 0, fmt, args);
-    va_end(args);
-    std::vector<char> text(length > 0 ? (size_t)length + 1 : 1, 0);
-    if (length > 0)
-        vsnprintf(text.data(), text.size(), fmt, again);
-    va_end(again);
-    Message(text.data());
+void ZIPREPORT::Say(const char *fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  va_list again;
+  va_copy(again, args);
+  int length = vsnprintf(nullptr, 0, fmt, args);
+  va_end(args);
+  std::vector<char> text(length > 0 ? (size_t)length + 1 : 1, 0);
+  if (length > 0)
+    vsnprintf(text.data(), text.size(), fmt, again);
+  va_end(again);
+  Message(text.data());
 }
 
 ZIPDIRECTORY::ZIPDIRECTORY(ZIPINPUT &input, ZIPREPORT &report, const std::string &archive, bool keepCase)
-    : input(input), report(report), archive(archive), keepCase(keepCase)
-{
+    : input(input), report(report), archive(archive), keepCase(keepCase) {}
+
+int ZIPDIRECTORY::Raise(int code) {
+  if (code > result)
+    result = code;
+  return result;
 }
 
-int ZIPDIRECTORY::Raise(int code)
-{
-    if (code > result)
-        result = code;
+int ZIPDIRECTORY::Open() {
+  size = input.Size();
+  if (!FindEnd(&endPosition, &end)) {
+    report.Say("error [%s]:  end-of-central-directory signature not found:\n"
+               "  not a zipfile, or one disk of a multi-part archive\n",
+               archive.c_str());
+    uint8_t start[2];
+    if (input.ReadAt(0, start, 2) && start[0] == 'M' && start[1] == 'Z')
+      report.Say("note:  %s may be an executable, not an archive\n", archive.c_str());
+    return Raise(UNZIP_NOZIP);
+  }
+  if (CheckDisks() >= UNZIP_BADZIP)
     return result;
+  if (Empty()) {
+    report.Say("warning [%s]:  zipfile is empty\n", archive.c_str());
+    return Raise(UNZIP_WARNING);
+  }
+  FindExtraBytes();
+  return CheckStart();
 }
 
-int ZIPDIRECTORY::Open()
-{
-    size = input.Size();
-    if (!FindEnd(&endPosition, &end)) {
-        report.Say("error [%s]:  end-of-central-directory signature not found:\n"
-                   "  not a zipfile, or one disk of a multi-part archive\n", archive.c_str());
-        uint8_t start[2];
-        if (input.ReadAt(0, start, 2) && start[0] == 'M' && start[1] == 'Z')
-            report.Say("note:  %s may be an executable, not an archive\n", archive.c_str());
-        return Raise(UNZIP_NOZIP);
-    }
-    if (CheckDisks() >= UNZIP_BADZIP)
-        return result;
-    if (Empty()) {
-        report.Say("warning [%s]:  zipfile is empty\n", archive.c_str());
-        return Raise(UNZIP_WARNING);
-    }
-    FindExtraBytes();
-    return CheckStart();
+std::string ZIPDIRECTORY::Comment() {
+  std::string comment(end.commentLength, '\0');
+  if (end.commentLength && !input.ReadAt(endPosition + ZIPFORMAT_ENDSIZE, &comment[0], comment.size()))
+    comment.clear();
+  return comment;
 }
 
-std::string ZIPDIRECTORY::Comment()
-{
-    std::string comment(end.commentLength, '\0');
-    if (end.commentLength && !input.ReadAt(endPosition + ZIPFORMAT_ENDSIZE, &comment[0], comment.size()))
-        comment.clear();
-    return comment;
+bool ZIPDIRECTORY::FindEnd(uint64_t *found, ZIP_ENDRECORD *record) {
+  size_t tail = size < ZIPDIRECTORY_ENDSEARCH ? (size_t)size : ZIPDIRECTORY_ENDSEARCH;
+  std::vector<uint8_t> bytes(tail);
+  if (tail < ZIPFORMAT_ENDSIZE || !input.ReadAt(size - tail, bytes.data(), tail))
+    return false;
+  long at = ZipFindEndRecord(bytes.data(), tail);
+  if (at < 0)
+    return false;
+  *found = size - tail + (uint64_t)at;
+  return ZipParseEndRecord(bytes.data() + at, record);
 }
 
-bool ZIPDIRECTORY::FindEnd(uint64_t *found, ZIP_ENDRECORD *record)
-{
-    size_t tail = size < ZIPDIRECTORY_ENDSEARCH ? (size_t)size : ZIPDIRECTORY_ENDSEARCH;
-    std::vector<uint8_t> bytes(tail);
-    if (tail < ZIPFORMAT_ENDSIZE || !input.ReadAt(size - tail, bytes.data(), tail))
-        return false;
-    long at = ZipFindEndRecord(bytes.data(), tail);
-    if (at < 0)
-        return false;
-    *found = size - tail + (uint64_t)at;
-    return ZipParseEndRecord(bytes.data() + at, record);
-}
-
-int ZIPDIRECTORY::CheckDisks()
-{
-    if (end.thisDisk == 1 && end.directoryDisk == 1) {
-        report.Say("warning [%s]:  zipfile claims to be the last disk of a multi-part archive;\n"
-                   "  attempting to process it anyway as if all parts were joined in order\n",
-                   archive.c_str());
-        return Raise(UNZIP_WARNING);
-    }
-    if (end.thisDisk != 0 || end.directoryDisk != 0) {
-        report.Say("error [%s]:  zipfile is part of a multi-disk archive\n"
-                   "  (multi-disk archives are not supported)\n", archive.c_str());
-        return Raise(UNZIP_MULTIDISK);
-    }
-    return result;
+int ZIPDIRECTORY::CheckDisks() {
+  if (end.thisDisk == 1 && end.directoryDisk == 1) {
+    report.Say("warning [%s]:  zipfile claims to be the last disk of a multi-part archive;\n"
+               "  attempting to process it anyway as if all parts were joined in order\n",
+               archive.c_str());
+    return Raise(UNZIP_WARNING);
+  }
+  if (end.thisDisk != 0 || end.directoryDisk != 0) {
+    report.Say("error [%s]:  zipfile is part of a multi-disk archive\n"
+               "  (multi-disk archives are not supported)\n",
+               archive.c_str());
+    return Raise(UNZIP_MULTIDISK);
+  }
+  return result;
 }
 
 // A program in front of the archive moves every recorded offset by its length; the end
 // record's own position tells by how much.
-void ZIPDIRECTORY::FindExtraBytes()
-{
-    int64_t expected = (int64_t)endPosition - (int64_t)end.directorySize;
-    shift = expected - (int64_t)end.directoryOffset;
-    if (shift > 0 && end.directoryOffset == 0) {
-        report.Say("error [%s]:  NULL central directory offset\n  (attempting to process anyway)\n",
-                   archive.c_str());
-        Raise(UNZIP_ERROR);
-    } else if (shift > 0) {
-        report.Say("warning [%s]:  extra %ld bytes at beginning or within zipfile\n"
-                   "  (attempting to process anyway)\n", archive.c_str(), (long)shift);
-        Raise(UNZIP_WARNING);
-    } else if (shift < 0) {
-        report.Say("error [%s]:  missing %ld bytes in zipfile\n  (attempting to process anyway)\n",
-                   archive.c_str(), (long)-shift);
-        Raise(UNZIP_ERROR);
-    }
+void ZIPDIRECTORY::FindExtraBytes() {
+  int64_t expected = (int64_t)endPosition - (int64_t)end.directorySize;
+  shift = expected - (int64_t)end.directoryOffset;
+  if (shift > 0 && end.directoryOffset == 0) {
+    report.Say("error [%s]:  NULL central directory offset\n  (attempting to process anyway)\n", archive.c_str());
+    Raise(UNZIP_ERROR);
+  } else if (shift > 0) {
+    report.Say("warning [%s]:  extra %ld bytes at beginning or within zipfile\n"
+               "  (attempting to process anyway)\n",
+               archive.c_str(), (long)shift);
+    Raise(UNZIP_WARNING);
+  } else if (shift < 0) {
+    report.Say("error [%s]:  missing %ld bytes in zipfile\n  (attempting to process anyway)\n", archive.c_str(),
+               (long)-shift);
+    Raise(UNZIP_ERROR);
+  }
 }
 
-int ZIPDIRECTORY::CheckStart()
-{
-    int64_t start = (int64_t)end.directoryOffset + shift;
-    if (start >= 0 && HasSignature((uint64_t)start, ZIPFORMAT_CENTRALSIG)) {
-        position = (uint64_t)start;
-        return result;
-    }
-    if (shift != 0 && HasSignature(end.directoryOffset, ZIPFORMAT_CENTRALSIG)) {
-        report.Say("error [%s]:  reported length of central directory is\n"
-                   "  %ld bytes too long.  Compensating...\n", archive.c_str(), (long)shift);
-        shift = 0;
-        position = end.directoryOffset;
-        return Raise(UNZIP_ERROR);
-    }
-    report.Say("error [%s]:  start of central directory not found;\n  zipfile corrupt.\n%s", archive.c_str(),
-               ZIPDIRECTORY_BINARYHINT);
-    return Raise(UNZIP_BADZIP);
+int ZIPDIRECTORY::CheckStart() {
+  int64_t start = (int64_t)end.directoryOffset + shift;
+  if (start >= 0 && HasSignature((uint64_t)start, ZIPFORMAT_CENTRALSIG)) {
+    position = (uint64_t)start;
+    return result;
+  }
+  if (shift != 0 && HasSignature(end.directoryOffset, ZIPFORMAT_CENTRALSIG)) {
+    report.Say("error [%s]:  reported length of central directory is\n"
+               "  %ld bytes too long.  Compensating...\n",
+               archive.c_str(), (long)shift);
+    shift = 0;
+    position = end.directoryOffset;
+    return Raise(UNZIP_ERROR);
+  }
+  report.Say("error [%s]:  start of central directory not found;\n  zipfile corrupt.\n%s", archive.c_str(),
+             ZIPDIRECTORY_BINARYHINT);
+  return Raise(UNZIP_BADZIP);
 }
 
-bool ZIPDIRECTORY::HasSignature(uint64_t offset, uint32_t signature)
-{
-    uint8_t bytes[4];
-    return input.ReadAt(offset, bytes, sizeof(bytes)) && ZipGet32(bytes) == signature;
+bool ZIPDIRECTORY::HasSignature(uint64_t offset, uint32_t signature) {
+  uint8_t bytes[4];
+  return input.ReadAt(offset, bytes, sizeof(bytes)) && ZipGet32(bytes) == signature;
 }
 
-bool ZIPDIRECTORY::Next(ZIPMEMBER *member)
-{
-    if (result >= UNZIP_BADZIP || Empty())
-        return false;
-    if (entriesRead == end.entries) {
-        if (!CheckEndFollows())
-            Raise(UNZIP_WARNING);
-        entriesRead++;
-        return false;
-    }
-    if (entriesRead > end.entries)
-        return false;
-    uint8_t fixed[ZIPFORMAT_CENTRALSIZE];
-    if (!input.ReadAt(position, fixed, sizeof(fixed)) || !ZipParseCentralHeader(fixed, &member->header)) {
-        report.Say("error:  expected central file header signature not found (file #%u).\n", entriesRead + 1);
-        Raise(UNZIP_BADZIP);
-        return false;
-    }
-    member->number = ++entriesRead;
-    if (!ReadName(member))
-        return false;
-    uint64_t extra = position + ZIPFORMAT_CENTRALSIZE + member->header.nameLength;
-    uint64_t comment = extra + member->header.extraLength;
-    uint64_t next = comment + member->header.commentLength;
-    if (comment > size) {
-        report.Say("%s:  bad extra field length (%s)\n", archive.c_str(), "central");
-        Raise(UNZIP_READFAILED);
-        return false;
-    }
-    if (next > size) {
-        report.Say("\n%s:  bad file comment length\n", archive.c_str());
-        Raise(UNZIP_READFAILED);
-        return false;
-    }
-    position = next;
-    DeriveFlags(member);
-    return true;
-}
-
-bool ZIPDIRECTORY::ReadName(ZIPMEMBER *member)
-{
-    member->name.assign(member->header.nameLength, '\0');
-    if (member->header.nameLength &&
-        !input.ReadAt(position + ZIPFORMAT_CENTRALSIZE, &member->name[0], member->name.size())) {
-        report.Say("%s:  bad filename length (%s)\n", archive.c_str(), "central");
-        Raise(UNZIP_READFAILED);
-        return false;
-    }
-    // A name stored with "\" would separate folders on Windows all the same: one separator
-    // for every check that follows.
-    for (char &c : member->name)
-        if (c == '\\')
-            c = '/';
-    return true;
-}
-
-void ZIPDIRECTORY::DeriveFlags(ZIPMEMBER *member)
-{
-    const ZIP_CENTRALHEADER &h = member->header;
-    unsigned host = h.versionMadeBy >> 8;
-    member->host = host > 11 ? ZIPHOST_LAST : host;
-    member->lowerCase = !keepCase && (host == 0 || host == 4 || host == 5 || host == 9 || host == 10);
-    member->volumeLabel = (h.externalAttributes & 0x08) && (host == 0 || host == 5 || host == 6 || host == 11);
-    member->dosAttributes = (h.externalAttributes & 0xFF) | 0x20;
-    member->text = h.internalAttributes & 1;
-    if (member->lowerCase)
-        for (char &c : member->name)
-            if (c >= 'A' && c <= 'Z')
-                c = (char)(c - 'A' + 'a');
-}
-
-bool ZIPDIRECTORY::CheckEndFollows()
-{
-    if (HasSignature(position, ZIPFORMAT_ENDSIG) || HasSignature(position, ZIPFORMAT_ZIP64ENDSIG))
-        return true;
-    report.Say("\nnote:  didn't find end-of-central-dir signature at end of central dir.\n");
+bool ZIPDIRECTORY::Next(ZIPMEMBER *member) {
+  if (result >= UNZIP_BADZIP || Empty())
     return false;
+  if (entriesRead == end.entries) {
+    if (!CheckEndFollows())
+      Raise(UNZIP_WARNING);
+    entriesRead++;
+    return false;
+  }
+  if (entriesRead > end.entries)
+    return false;
+  uint8_t fixed[ZIPFORMAT_CENTRALSIZE];
+  if (!input.ReadAt(position, fixed, sizeof(fixed)) || !ZipParseCentralHeader(fixed, &member->header)) {
+    report.Say("error:  expected central file header signature not found (file #%u).\n", entriesRead + 1);
+    Raise(UNZIP_BADZIP);
+    return false;
+  }
+  member->number = ++entriesRead;
+  if (!ReadName(member))
+    return false;
+  uint64_t extra = position + ZIPFORMAT_CENTRALSIZE + member->header.nameLength;
+  uint64_t comment = extra + member->header.extraLength;
+  uint64_t next = comment + member->header.commentLength;
+  if (comment > size) {
+    report.Say("%s:  bad extra field length (%s)\n", archive.c_str(), "central");
+    Raise(UNZIP_READFAILED);
+    return false;
+  }
+  if (next > size) {
+    report.Say("\n%s:  bad file comment length\n", archive.c_str());
+    Raise(UNZIP_READFAILED);
+    return false;
+  }
+  position = next;
+  DeriveFlags(member);
+  return true;
 }
 
-int ZIPDIRECTORY::Fail(int code)
-{
-    Raise(code);
-    return code;
+bool ZIPDIRECTORY::ReadName(ZIPMEMBER *member) {
+  member->name.assign(member->header.nameLength, '\0');
+  if (member->header.nameLength &&
+      !input.ReadAt(position + ZIPFORMAT_CENTRALSIZE, &member->name[0], member->name.size())) {
+    report.Say("%s:  bad filename length (%s)\n", archive.c_str(), "central");
+    Raise(UNZIP_READFAILED);
+    return false;
+  }
+  // A name stored with "\" would separate folders on Windows all the same: one separator
+  // for every check that follows.
+  for (char &c : member->name)
+    if (c == '\\')
+      c = '/';
+  return true;
 }
 
-int ZIPDIRECTORY::LocateData(const ZIPMEMBER &member, uint64_t *data)
-{
-    int64_t at = (int64_t)member.header.localOffset + shift;
-    if (at < 0) {
-        report.Say("error [%s]:  attempt to seek before beginning of zipfile\n%s", archive.c_str(),
-                   ZIPDIRECTORY_BINARYHINT);
-        return Fail(UNZIP_BADZIP);
-    }
-    uint64_t header = (uint64_t)at;
-    bool moved = false;
-    if (!FindLocalHeader(member, &header, &moved))
-        return Fail(UNZIP_ERROR);
-    uint8_t fixed[ZIPFORMAT_LOCALSIZE];
-    ZIP_LOCALHEADER local;
-    if (!input.ReadAt(header, fixed, sizeof(fixed)) || !ZipParseLocalHeader(fixed, &local)) {
-        report.Say("\nfile #%u:  bad local header\n", member.number);
-        return Fail(UNZIP_ERROR);
-    }
-    uint64_t extra = header + ZIPFORMAT_LOCALSIZE + local.nameLength;
-    if (extra > size || extra + local.extraLength > size) {
-        report.Say(extra > size ? "%s:  bad filename length (%s)\n" : "%s:  bad extra field length (%s)\n",
-                   member.name.c_str(), "local");
-        return Fail(UNZIP_ERROR);
-    }
-    *data = extra + local.extraLength;
-    return moved ? Fail(UNZIP_ERROR) : UNZIP_OK;
+void ZIPDIRECTORY::DeriveFlags(ZIPMEMBER *member) {
+  const ZIP_CENTRALHEADER &h = member->header;
+  unsigned host = h.versionMadeBy >> 8;
+  member->host = host > 11 ? ZIPHOST_LAST : host;
+  member->lowerCase = !keepCase && (host == 0 || host == 4 || host == 5 || host == 9 || host == 10);
+  member->volumeLabel = (h.externalAttributes & 0x08) && (host == 0 || host == 5 || host == 6 || host == 11);
+  member->dosAttributes = (h.externalAttributes & 0xFF) | 0x20;
+  member->text = h.internalAttributes & 1;
+  if (member->lowerCase)
+    for (char &c : member->name)
+      if (c >= 'A' && c <= 'Z')
+        c = (char)(c - 'A' + 'a');
+}
+
+bool ZIPDIRECTORY::CheckEndFollows() {
+  if (HasSignature(position, ZIPFORMAT_ENDSIG) || HasSignature(position, ZIPFORMAT_ZIP64ENDSIG))
+    return true;
+  report.Say("\nnote:  didn't find end-of-central-dir signature at end of central dir.\n");
+  return false;
+}
+
+int ZIPDIRECTORY::Fail(int code) {
+  Raise(code);
+  return code;
+}
+
+int ZIPDIRECTORY::LocateData(const ZIPMEMBER &member, uint64_t *data) {
+  int64_t at = (int64_t)member.header.localOffset + shift;
+  if (at < 0) {
+    report.Say("error [%s]:  attempt to seek before beginning of zipfile\n%s", archive.c_str(),
+               ZIPDIRECTORY_BINARYHINT);
+    return Fail(UNZIP_BADZIP);
+  }
+  uint64_t header = (uint64_t)at;
+  bool moved = false;
+  if (!FindLocalHeader(member, &header, &moved))
+    return Fail(UNZIP_ERROR);
+  uint8_t fixed[ZIPFORMAT_LOCALSIZE];
+  ZIP_LOCALHEADER local;
+  if (!input.ReadAt(header, fixed, sizeof(fixed)) || !ZipParseLocalHeader(fixed, &local)) {
+    report.Say("\nfile #%u:  bad local header\n", member.number);
+    return Fail(UNZIP_ERROR);
+  }
+  uint64_t extra = header + ZIPFORMAT_LOCALSIZE + local.nameLength;
+  if (extra > size || extra + local.extraLength > size) {
+    report.Say(extra > size ? "%s:  bad filename length (%s)\n" : "%s:  bad extra field length (%s)\n",
+               member.name.c_str(), "local");
+    return Fail(UNZIP_ERROR);
+  }
+  *data = extra + local.extraLength;
+  return moved ? Fail(UNZIP_ERROR) : UNZIP_OK;
 }
 
 // The first member sought tells whether the offsets really are shifted: an archive whose
 // directory was moved but whose members were not keeps them unshifted.
-bool ZIPDIRECTORY::FindLocalHeader(const ZIPMEMBER &member, uint64_t *at, bool *moved)
-{
-    bool first = !dataLocated;
-    dataLocated = true;
-    if (HasSignature(*at, ZIPFORMAT_LOCALSIG))
-        return true;
-    report.Say("file #%u:  bad zipfile offset (%s):  %ld\n", member.number, "local header sig", (long)*at);
-    if (!first || shift == 0 || !HasSignature(member.header.localOffset, ZIPFORMAT_LOCALSIG))
-        return false;
-    report.Say("  (attempting to re-compensate)\n");
-    shift = 0;
-    *at = member.header.localOffset;
-    *moved = true;
+bool ZIPDIRECTORY::FindLocalHeader(const ZIPMEMBER &member, uint64_t *at, bool *moved) {
+  bool first = !dataLocated;
+  dataLocated = true;
+  if (HasSignature(*at, ZIPFORMAT_LOCALSIG))
     return true;
+  report.Say("file #%u:  bad zipfile offset (%s):  %ld\n", member.number, "local header sig", (long)*at);
+  if (!first || shift == 0 || !HasSignature(member.header.localOffset, ZIPFORMAT_LOCALSIG))
+    return false;
+  report.Say("  (attempting to re-compensate)\n");
+  shift = 0;
+  *at = member.header.localOffset;
+  *moved = true;
+  return true;
 }
 
-bool ZIPDATASOURCE::Read(uint8_t *buffer, size_t wanted, size_t *got)
-{
-    uint64_t available = input.Size();
-    available = available > at ? available - at : 0;
-    size_t n = wanted;
-    if (n > left)
-        n = (size_t)left;
-    if (n > available)
-        n = (size_t)available;
-    if (n && !input.ReadAt(at, buffer, n))
-        return false;
-    at += n;
-    left -= n;
-    *got = n;
-    return true;
+bool ZIPDATASOURCE::Read(uint8_t *buffer, size_t wanted, size_t *got) {
+  uint64_t available = input.Size();
+  available = available > at ? available - at : 0;
+  size_t n = wanted;
+  if (n > left)
+    n = (size_t)left;
+  if (n > available)
+    n = (size_t)available;
+  if (n && !input.ReadAt(at, buffer, n))
+    return false;
+  at += n;
+  left -= n;
+  *got = n;
+  return true;
 }

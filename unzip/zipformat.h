@@ -7,18 +7,18 @@
 
 // Results of the unzip engine, for an archive or a member; the highest one wins.
 enum {
-    UNZIP_OK = 0,
-    UNZIP_WARNING = 1,     // warnings only: extra bytes, a member skipped
-    UNZIP_ERROR = 2,       // error in some members or in the directory, processing went on
-    UNZIP_BADZIP = 3,      // the central directory or a member's place is corrupt
-    UNZIP_NOBUFFERS = 4,   // the engine's buffers could not be allocated, or a path is too long
-    UNZIP_NOMEMORY = 5,    // not enough memory while decompressing
-    UNZIP_NOZIP = 9,       // not found, or no central directory
-    UNZIP_BADOPTIONS = 10, // invalid options
-    UNZIP_MULTIDISK = 11,  // one disk of a multi-disk archive
-    UNZIP_WRITEFAILED = 50,
-    UNZIP_READFAILED = 51, // the archive ended early or could not be read
-    UNZIP_ISFOLDER = 76
+  UNZIP_OK = 0,
+  UNZIP_WARNING = 1,     // warnings only: extra bytes, a member skipped
+  UNZIP_ERROR = 2,       // error in some members or in the directory, processing went on
+  UNZIP_BADZIP = 3,      // the central directory or a member's place is corrupt
+  UNZIP_NOBUFFERS = 4,   // the engine's buffers could not be allocated, or a path is too long
+  UNZIP_NOMEMORY = 5,    // not enough memory while decompressing
+  UNZIP_NOZIP = 9,       // not found, or no central directory
+  UNZIP_BADOPTIONS = 10, // invalid options
+  UNZIP_MULTIDISK = 11,  // one disk of a multi-disk archive
+  UNZIP_WRITEFAILED = 50,
+  UNZIP_READFAILED = 51, // the archive ended early or could not be read
+  UNZIP_ISFOLDER = 76
 };
 
 #define ZIPFORMAT_ENDSIZE 22
@@ -35,45 +35,45 @@ enum {
 #define ZIPFORMAT_FLAG_DESCRIPTOR 0x0008
 
 struct ZIP_ENDRECORD {
-    uint16_t thisDisk;
-    uint16_t directoryDisk;
-    uint16_t entriesHere;
-    uint16_t entries;
-    uint32_t directorySize;
-    uint32_t directoryOffset;
-    uint16_t commentLength;
+  uint16_t thisDisk;
+  uint16_t directoryDisk;
+  uint16_t entriesHere;
+  uint16_t entries;
+  uint32_t directorySize;
+  uint32_t directoryOffset;
+  uint16_t commentLength;
 };
 
 struct ZIP_CENTRALHEADER {
-    uint16_t versionMadeBy;
-    uint16_t versionNeeded;
-    uint16_t flags;
-    uint16_t method;
-    uint16_t time;
-    uint16_t date;
-    uint32_t crc;
-    uint32_t compressedSize;
-    uint32_t size;
-    uint16_t nameLength;
-    uint16_t extraLength;
-    uint16_t commentLength;
-    uint16_t diskStart;
-    uint16_t internalAttributes;
-    uint32_t externalAttributes;
-    uint32_t localOffset;
+  uint16_t versionMadeBy;
+  uint16_t versionNeeded;
+  uint16_t flags;
+  uint16_t method;
+  uint16_t time;
+  uint16_t date;
+  uint32_t crc;
+  uint32_t compressedSize;
+  uint32_t size;
+  uint16_t nameLength;
+  uint16_t extraLength;
+  uint16_t commentLength;
+  uint16_t diskStart;
+  uint16_t internalAttributes;
+  uint32_t externalAttributes;
+  uint32_t localOffset;
 };
 
 struct ZIP_LOCALHEADER {
-    uint16_t versionNeeded;
-    uint16_t flags;
-    uint16_t method;
-    uint16_t time;
-    uint16_t date;
-    uint32_t crc;
-    uint32_t compressedSize;
-    uint32_t size;
-    uint16_t nameLength;
-    uint16_t extraLength;
+  uint16_t versionNeeded;
+  uint16_t flags;
+  uint16_t method;
+  uint16_t time;
+  uint16_t date;
+  uint32_t crc;
+  uint32_t compressedSize;
+  uint32_t size;
+  uint16_t nameLength;
+  uint16_t extraLength;
 };
 
 uint32_t ZipGet32(const uint8_t *p);

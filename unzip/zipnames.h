@@ -6,16 +6,16 @@
 #include <vector>
 
 struct ZIPNAME_RULES {
-    bool junkPaths;          // "-j": only the part after the last "/"
-    bool blanksToUnderscore; // "-s", or a FAT target volume
-    bool keepVersion;        // "-V": keep a ";" version number
+  bool junkPaths;          // "-j": only the part after the last "/"
+  bool blanksToUnderscore; // "-s", or a FAT target volume
+  bool keepVersion;        // "-V": keep a ";" version number
 };
 
 enum ZIPNAME_RESULT {
-    ZIPNAME_FILE,    // folders, then the file name
-    ZIPNAME_FOLDER,  // a folder entry: only folders (possibly none)
-    ZIPNAME_EMPTY,   // nothing is left of the name
-    ZIPNAME_OUTSIDE  // absolute, drive letter, "..", a device name or a separator smuggled in
+  ZIPNAME_FILE,   // folders, then the file name
+  ZIPNAME_FOLDER, // a folder entry: only folders (possibly none)
+  ZIPNAME_EMPTY,  // nothing is left of the name
+  ZIPNAME_OUTSIDE // absolute, drive letter, "..", a device name or a separator smuggled in
 };
 
 // Maps a stored name whose "\" are already "/". The parts are written to *parts (emptied

@@ -51,8 +51,8 @@ std::vector<STRING> FindArgumentFiles(const STRING &exepath, const STRING &progr
 
 std::vector<STRING> ReadArgumentFile(const STRING &path) {
   std::vector<STRING> lines;
-  HANDLE file = CreateFileA(path.Ptr(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                            nullptr);
+  HANDLE file =
+      CreateFileA(path.Ptr(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE)
     return lines;
   STRING content;

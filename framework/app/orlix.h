@@ -15,8 +15,8 @@ BOOL LogitSwitch(const char *argument);
 BOOL LogitActive();
 
 // Reports a failed internal condition; returns TRUE when the program is to continue.
-BOOL AssertionReport(BOOL condition, const char *expression, const char *file, int line,
-                     const char *info, BOOL quiet);
+BOOL AssertionReport(BOOL condition, const char *expression, const char *file, int line, const char *info, BOOL quiet);
 
 #define ORLIX_ASSERT(cond, info) AssertionReport((cond) ? TRUE : FALSE, #cond, __FILE__, __LINE__, (info), FALSE)
-#define ORLIX_ASSERT_TEXT(cond, text, info) AssertionReport((cond) ? TRUE : FALSE, (text), __FILE__, __LINE__, (info), FALSE)
+#define ORLIX_ASSERT_TEXT(cond, text, info)                                                                            \
+  AssertionReport((cond) ? TRUE : FALSE, (text), __FILE__, __LINE__, (info), FALSE)

@@ -18,14 +18,28 @@ int HexValue(char c) {
 // Decodes one escape at text[0] == '\\'; returns the bytes it used, 0 for an unknown escape.
 int DecodeEscape(const char *text, char *out, const char *whole) {
   switch (text[1]) {
-  case '0': *out = 0; return 2;
-  case '\\': *out = '\\'; return 2;
-  case 'n': *out = '\n'; return 2;
-  case 'r': *out = '\r'; return 2;
-  case 't': *out = '\t'; return 2;
-  case 'z': *out = 26; return 2;
-  case 'x': break;
-  default: return 0;
+  case '0':
+    *out = 0;
+    return 2;
+  case '\\':
+    *out = '\\';
+    return 2;
+  case 'n':
+    *out = '\n';
+    return 2;
+  case 'r':
+    *out = '\r';
+    return 2;
+  case 't':
+    *out = '\t';
+    return 2;
+  case 'z':
+    *out = 26;
+    return 2;
+  case 'x':
+    break;
+  default:
+    return 0;
   }
   if (!isxdigit(static_cast<unsigned char>(text[2]))) {
     AssertionReport(FALSE, "isxdigit(xdigit[0])", __FILE__, __LINE__, whole, FALSE);

@@ -24,9 +24,7 @@ void WSTRING::Assign(const wchar_t *text, STRING_SIZE_T length) {
   Core.Make(length * 2, text);
 }
 
-const wchar_t *WSTRING::Ptr() const {
-  return Core.IsNull() ? L"" : reinterpret_cast<const wchar_t *>(Core.Data());
-}
+const wchar_t *WSTRING::Ptr() const { return Core.IsNull() ? L"" : reinterpret_cast<const wchar_t *>(Core.Data()); }
 
 STRING_SIZE_T WSTRING::Pos(const wchar_t *text, STRING_SIZE_T start) const {
   text = StringCheckNullWide(text, "Pos str");

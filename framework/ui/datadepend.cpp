@@ -29,10 +29,14 @@ BOOL ListHolds(HWND dialog, int id, unsigned kind, const STRING &value, BOOL *fi
   int index = list.GetSelection(0);
   STRING text = list.GetItemText(index);
   switch (kind) {
-  case DEPEND_EQUAL: return text == value;
-  case DEPEND_NOTEQUAL: return text != value;
-  case DEPEND_INDEX: return index == value.ToInt();
-  default: return index != value.ToInt();
+  case DEPEND_EQUAL:
+    return text == value;
+  case DEPEND_NOTEQUAL:
+    return text != value;
+  case DEPEND_INDEX:
+    return index == value.ToInt();
+  default:
+    return index != value.ToInt();
   }
 }
 
@@ -40,15 +44,25 @@ BOOL EditHolds(const CONTROL &control, unsigned kind, const STRING &value, BOOL 
   STRING text = control.GetText();
   *fits = TRUE;
   switch (kind) {
-  case DEPEND_SET: return !text.IsEmpty();
-  case DEPEND_CLEAR: return text.IsEmpty();
-  case DEPEND_EQUAL: return text == value;
-  case DEPEND_NOTEQUAL: return text != value;
-  case DEPEND_EXISTS: return !text.IsEmpty() && FILENAME(text).Exists();
-  case DEPEND_NOTEXISTS: return text.IsEmpty() || !FILENAME(text).Exists();
-  case DEPEND_ISDIR: return !text.IsEmpty() && FILENAME(text).IsDirectory();
-  case DEPEND_NOTDIR: return text.IsEmpty() || !FILENAME(text).IsDirectory();
-  default: *fits = FALSE; return FALSE;
+  case DEPEND_SET:
+    return !text.IsEmpty();
+  case DEPEND_CLEAR:
+    return text.IsEmpty();
+  case DEPEND_EQUAL:
+    return text == value;
+  case DEPEND_NOTEQUAL:
+    return text != value;
+  case DEPEND_EXISTS:
+    return !text.IsEmpty() && FILENAME(text).Exists();
+  case DEPEND_NOTEXISTS:
+    return text.IsEmpty() || !FILENAME(text).Exists();
+  case DEPEND_ISDIR:
+    return !text.IsEmpty() && FILENAME(text).IsDirectory();
+  case DEPEND_NOTDIR:
+    return text.IsEmpty() || !FILENAME(text).IsDirectory();
+  default:
+    *fits = FALSE;
+    return FALSE;
   }
 }
 

@@ -11,7 +11,6 @@
 #include "framework/ui/wincontrols_win32.h"
 #include "framework/ui/wintext_win32.h"
 
-
 void DATAITEM::StoreNumber(int number) {
   if (!pData)
     return;
@@ -22,8 +21,7 @@ void DATAITEM::StoreNumber(int number) {
 
 ENTRYITEM::ENTRYITEM(int id, STRING *value, int maxlength) : DATAITEM(id, value), MaxLength(maxlength), Wide(FALSE) {}
 
-ENTRYITEM::ENTRYITEM(int id, WSTRING *value, int maxlength)
-    : DATAITEM(id, nullptr), MaxLength(maxlength), Wide(TRUE) {
+ENTRYITEM::ENTRYITEM(int id, WSTRING *value, int maxlength) : DATAITEM(id, nullptr), MaxLength(maxlength), Wide(TRUE) {
   pValueW = value;
 }
 
@@ -32,8 +30,7 @@ ENTRYITEM::~ENTRYITEM() = default;
 void ENTRYITEM::Put(HWND dialog) {
   // Wrapped anew at every Put: a page's dialog may be created more than once.
   pEntry = std::make_unique<ENTRYFIELD>(dialog, Id);
-  if (!ORLIX_ASSERT_TEXT(this->pEntry->IsValid(), "this->pEntry->IsValid()", STRING(Id).Ptr()) ||
-      !pEntry->IsValid())
+  if (!ORLIX_ASSERT_TEXT(this->pEntry->IsValid(), "this->pEntry->IsValid()", STRING(Id).Ptr()) || !pEntry->IsValid())
     return;
   if (GetWindowLongA(pEntry->Hwnd(), GWL_STYLE) & ES_MULTILINE)
     pEntry->AddStyle(ES_AUTOHSCROLL);
@@ -42,7 +39,8 @@ void ENTRYITEM::Put(HWND dialog) {
     pEntry->SetText(pValueW ? pValueW->Ptr() : L"");
   else
     pEntry->SetText(pValue ? pValue->Ptr() : "");
-  SendMessageA(GetParent(pEntry->Hwnd()), WM_COMMAND, MAKEWPARAM(Id, EN_CHANGE), reinterpret_cast<LPARAM>(pEntry->Hwnd()));
+  SendMessageA(GetParent(pEntry->Hwnd()), WM_COMMAND, MAKEWPARAM(Id, EN_CHANGE),
+               reinterpret_cast<LPARAM>(pEntry->Hwnd()));
   pEntry->SetSel(0, -1);
 }
 
@@ -81,8 +79,7 @@ RADIOITEM::~RADIOITEM() = default;
 
 void RADIOITEM::Put(HWND dialog) {
   pRadio = std::make_unique<RADIOBUTTON>(dialog, Id);
-  if (!ORLIX_ASSERT_TEXT(this->pRadio->IsValid(), "this->pRadio->IsValid()", STRING(Id).Ptr()) ||
-      !pRadio->IsValid())
+  if (!ORLIX_ASSERT_TEXT(this->pRadio->IsValid(), "this->pRadio->IsValid()", STRING(Id).Ptr()) || !pRadio->IsValid())
     return;
   pRadio->SetCheck(pValue && pValue->ToInt() == Value ? BST_CHECKED : BST_UNCHECKED);
 }

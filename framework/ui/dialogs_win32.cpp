@@ -12,10 +12,10 @@ const int DIALOG_IDMARKER = 800;
 const char DIALOG_NOFOCUSMARKER[] = "WM_INITDIALOG:RC=0";
 
 BOOL ReachesMsgProc(UINT msg) {
-  static const UINT FORWARDED[] = {WM_DESTROY,  WM_MOVE,      WM_SIZE,       WM_SETFOCUS, WM_KILLFOCUS, WM_CLOSE,
+  static const UINT FORWARDED[] = {WM_DESTROY,    WM_MOVE,       WM_SIZE,     WM_SETFOCUS, WM_KILLFOCUS, WM_CLOSE,
                                    WM_ENDSESSION, WM_SHOWWINDOW, WM_NOTIFY,   WM_HELP,     WM_KEYDOWN,   WM_KEYUP,
-                                   WM_CHAR,     WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR,  WM_COMMAND,   WM_TIMER,
-                                   WM_HSCROLL,  WM_VSCROLL,   WM_SIZING,     WM_QUERYID};
+                                   WM_CHAR,       WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR,  WM_COMMAND,   WM_TIMER,
+                                   WM_HSCROLL,    WM_VSCROLL,    WM_SIZING,   WM_QUERYID};
   if (msg >= WM_USER + 1 && msg <= WM_USER + 256)
     return TRUE;
   for (UINT forwarded : FORWARDED)
@@ -37,8 +37,7 @@ DIALOG::DIALOG(int templateid, HWND parent, HMODULE module) {
   WinInstallMessagePump();
   Id = templateid;
   HMODULE resources = module ? module : static_cast<HMODULE>(GetResourceModule());
-  CreateDialogParamA(resources, MAKEINTRESOURCEA(templateid), parent, DialogProcedure,
-                     reinterpret_cast<LPARAM>(this));
+  CreateDialogParamA(resources, MAKEINTRESOURCEA(templateid), parent, DialogProcedure, reinterpret_cast<LPARAM>(this));
   AutoDestroy = TRUE;
   ORLIX_ASSERT(this->hWnd, STRING(templateid).Ptr());
   if (!hWnd)

@@ -19,8 +19,7 @@ CONTROL::CONTROL(HWND parent, int id, const char *classname, DWORD style, int pl
     return;
   SetZOrder(+1, placeholder.Hwnd());
   placeholder.Destroy();
-  ORLIX_ASSERT_TEXT(CONTROL(parent, id).Hwnd() == this->hWnd, "CONTROL(hwndparent, id).Hwnd()==this->hWnd",
-                    nullptr);
+  ORLIX_ASSERT_TEXT(CONTROL(parent, id).Hwnd() == this->hWnd, "CONTROL(hwndparent, id).Hwnd()==this->hWnd", nullptr);
 }
 
 void CONTROL::Create(HWND parent, int id, const char *classname, DWORD style, const RECT &rect, const char *text,

@@ -13,8 +13,7 @@ public:
   // Wraps item id of parent; id -1 wraps parent itself.
   CONTROL(HWND parent, int id);
   // Creates a control in place of the placeholder item, taking its rectangle and tab position.
-  CONTROL(HWND parent, int id, const char *classname, DWORD style, int placeholderid, const char *text,
-          DWORD exstyle);
+  CONTROL(HWND parent, int id, const char *classname, DWORD style, int placeholderid, const char *text, DWORD exstyle);
 
   int GetCheck() const;
   // Also tells the parent, as a click would (BN_CLICKED), whether the state changed or not.

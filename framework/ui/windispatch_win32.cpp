@@ -15,23 +15,32 @@ BOOL IsUserMessage(UINT msg) { return msg >= WM_USER + 1 && msg <= WM_USER + 256
 // WMSZ_* edge of WM_SIZING as a mask of the moving edges.
 int SizingEdgeMask(WPARAM edge) {
   switch (edge) {
-  case WMSZ_LEFT: return WINDOW_EDGE_LEFT;
-  case WMSZ_RIGHT: return WINDOW_EDGE_RIGHT;
-  case WMSZ_TOP: return WINDOW_EDGE_TOP;
-  case WMSZ_TOPLEFT: return WINDOW_EDGE_TOP | WINDOW_EDGE_LEFT;
-  case WMSZ_TOPRIGHT: return WINDOW_EDGE_TOP | WINDOW_EDGE_RIGHT;
-  case WMSZ_BOTTOM: return WINDOW_EDGE_BOTTOM;
-  case WMSZ_BOTTOMLEFT: return WINDOW_EDGE_BOTTOM | WINDOW_EDGE_LEFT;
-  case WMSZ_BOTTOMRIGHT: return WINDOW_EDGE_BOTTOM | WINDOW_EDGE_RIGHT;
-  default: return 0;
+  case WMSZ_LEFT:
+    return WINDOW_EDGE_LEFT;
+  case WMSZ_RIGHT:
+    return WINDOW_EDGE_RIGHT;
+  case WMSZ_TOP:
+    return WINDOW_EDGE_TOP;
+  case WMSZ_TOPLEFT:
+    return WINDOW_EDGE_TOP | WINDOW_EDGE_LEFT;
+  case WMSZ_TOPRIGHT:
+    return WINDOW_EDGE_TOP | WINDOW_EDGE_RIGHT;
+  case WMSZ_BOTTOM:
+    return WINDOW_EDGE_BOTTOM;
+  case WMSZ_BOTTOMLEFT:
+    return WINDOW_EDGE_BOTTOM | WINDOW_EDGE_LEFT;
+  case WMSZ_BOTTOMRIGHT:
+    return WINDOW_EDGE_BOTTOM | WINDOW_EDGE_RIGHT;
+  default:
+    return 0;
   }
 }
 
 } // namespace
 
 LRESULT WINDOW::MsgProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  LRESULT result = IsUserMessage(msg) ? OnUserMessage(msg, wParam, lParam)
-                                      : DispatchMessageToOperation(msg, wParam, lParam);
+  LRESULT result =
+      IsUserMessage(msg) ? OnUserMessage(msg, wParam, lParam) : DispatchMessageToOperation(msg, wParam, lParam);
   return result ? result : DefaultProc(msg, wParam, lParam);
 }
 
@@ -54,41 +63,60 @@ LRESULT WINDOW::DispatchMessageToOperation(UINT msg, WPARAM wParam, LPARAM lPara
     HookProc = nullptr;
     return result;
   }
-  case WM_MOVE: return OnMove();
-  case WM_SETFOCUS: return OnSetFocus();
-  case WM_KILLFOCUS: return OnKillFocus();
-  case WM_PAINT: return OnPaint();
-  case WM_CLOSE: return OnClose();
-  case WM_NCPAINT: return OnNcPaint();
-  case WM_HELP: return OnHelp();
-  case WM_TIMER: return OnTimer(wParam);
+  case WM_MOVE:
+    return OnMove();
+  case WM_SETFOCUS:
+    return OnSetFocus();
+  case WM_KILLFOCUS:
+    return OnKillFocus();
+  case WM_PAINT:
+    return OnPaint();
+  case WM_CLOSE:
+    return OnClose();
+  case WM_NCPAINT:
+    return OnNcPaint();
+  case WM_HELP:
+    return OnHelp();
+  case WM_TIMER:
+    return OnTimer(wParam);
   case WM_SIZE:
     if (wParam == SIZE_MINIMIZED)
       return OnMinimize();
     if (wParam == SIZE_RESTORED)
       OnRestore();
     return OnSize();
-  case WM_ACTIVATE: return LOWORD(wParam) == WA_INACTIVE ? OnDeactivate() : OnActivate();
-  case WM_SHOWWINDOW: return wParam ? OnShow() : OnHide();
-  case WM_ENDSESSION: return wParam ? OnEndSession() : 0;
+  case WM_ACTIVATE:
+    return LOWORD(wParam) == WA_INACTIVE ? OnDeactivate() : OnActivate();
+  case WM_SHOWWINDOW:
+    return wParam ? OnShow() : OnHide();
+  case WM_ENDSESSION:
+    return wParam ? OnEndSession() : 0;
   case WM_QUERYENDSESSION:
-  case WM_ERASEBKGND: return 1;
+  case WM_ERASEBKGND:
+    return 1;
   case WM_INPUTLANGCHANGE:
   case WM_IME_STARTCOMPOSITION:
-  case WM_IME_COMPOSITION: return OnImeMessage(msg, wParam, lParam);
+  case WM_IME_COMPOSITION:
+    return OnImeMessage(msg, wParam, lParam);
   case WM_KEYDOWN:
   case WM_KEYUP:
   case WM_CHAR:
   case WM_SYSKEYDOWN:
   case WM_SYSKEYUP:
   case WM_SYSCHAR:
-  case WM_IME_CHAR: return DispatchKey(msg, wParam, lParam);
-  case WM_COMMAND: return DispatchCommand(wParam, lParam);
-  case WM_NOTIFY: return lParam ? DispatchNotify(reinterpret_cast<const NMHDR *>(lParam)) : 0;
+  case WM_IME_CHAR:
+    return DispatchKey(msg, wParam, lParam);
+  case WM_COMMAND:
+    return DispatchCommand(wParam, lParam);
+  case WM_NOTIFY:
+    return lParam ? DispatchNotify(reinterpret_cast<const NMHDR *>(lParam)) : 0;
   case WM_HSCROLL:
-  case WM_VSCROLL: return DispatchScroll(wParam, lParam);
-  case WM_SIZING: return OnSizing(reinterpret_cast<RECT *>(lParam), SizingEdgeMask(wParam));
-  case WM_DROPFILES: return DispatchDropFiles(reinterpret_cast<HDROP>(wParam));
+  case WM_VSCROLL:
+    return DispatchScroll(wParam, lParam);
+  case WM_SIZING:
+    return OnSizing(reinterpret_cast<RECT *>(lParam), SizingEdgeMask(wParam));
+  case WM_DROPFILES:
+    return DispatchDropFiles(reinterpret_cast<HDROP>(wParam));
   case WM_QUERYID:
     if (wParam)
       *reinterpret_cast<int *>(wParam) = Id;

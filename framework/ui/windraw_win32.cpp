@@ -90,10 +90,10 @@ SCREENFONT CreateScreenFont(const char *facename, int size, BOOL bold, BOOL ital
   font.lfItalic = italic ? 1 : 0;
   font.lfPitchAndFamily = fixedpitch ? (FIXED_PITCH | FF_MODERN) : 0;
   CHARSETINFO charset = {};
-  font.lfCharSet = TranslateCharsetInfo(reinterpret_cast<DWORD *>(static_cast<uintptr_t>(codepage)), &charset,
-                                        TCI_SRCCODEPAGE)
-                       ? static_cast<BYTE>(charset.ciCharset)
-                       : DEFAULT_CHARSET;
+  font.lfCharSet =
+      TranslateCharsetInfo(reinterpret_cast<DWORD *>(static_cast<uintptr_t>(codepage)), &charset, TCI_SRCCODEPAGE)
+          ? static_cast<BYTE>(charset.ciCharset)
+          : DEFAULT_CHARSET;
   WSTRING face = WinWideText(facename);
   lstrcpynW(font.lfFaceName, face.Ptr(), LF_FACESIZE);
   return SCREENFONT(CreateFontIndirectW(&font));

@@ -8,14 +8,14 @@
 #include <vector>
 
 // Bits of KEYRECORD::Flags.
-#define KEYFLAG_CHAR8 0x0002      // Char8 holds the character
-#define KEYFLAG_CHAR16 0x0003     // Char16 holds the character (bit 0 also: derived through the code page)
+#define KEYFLAG_CHAR8 0x0002  // Char8 holds the character
+#define KEYFLAG_CHAR16 0x0003 // Char16 holds the character (bit 0 also: derived through the code page)
 #define KEYFLAG_SCANCODE 0x0008
-#define KEYFLAG_SHIFT 0x0010      // Shift or Caps Lock
+#define KEYFLAG_SHIFT 0x0010 // Shift or Caps Lock
 #define KEYFLAG_CONTROL 0x0020
 #define KEYFLAG_ALT 0x0040
 #define KEYFLAG_EXTENDED 0x0100
-#define KEYFLAG_CHARSHIFT 9       // bits 9 to 16: the 8-bit character
+#define KEYFLAG_CHARSHIFT 9 // bits 9 to 16: the 8-bit character
 
 // What one key message means; zeroed before the translator fills it.
 struct KEYRECORD {

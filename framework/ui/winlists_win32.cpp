@@ -7,8 +7,8 @@
 
 LISTCONTROL::LISTCONTROL(HWND parent, int id) : CONTROL(parent, id), IsListBox(IsClass("ListBox")) {}
 
-LISTCONTROL::LISTCONTROL(HWND parent, int id, const char *classname, DWORD style, int placeholderid,
-                         const char *text, DWORD exstyle)
+LISTCONTROL::LISTCONTROL(HWND parent, int id, const char *classname, DWORD style, int placeholderid, const char *text,
+                         DWORD exstyle)
     : CONTROL(parent, id, classname, style, placeholderid, text, exstyle), IsListBox(IsClass("ListBox")) {}
 
 LISTBOX::LISTBOX(HWND parent, int id, DWORD extrastyle, int placeholderid)

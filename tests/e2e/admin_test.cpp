@@ -114,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         REGCASE{"writehexloud", "-WRITEHEXREG KEY|Name|4142", 1, IDS_ADMIN_REGWRITTEN, REG_BINARY, "AB"},
         REGCASE{"writehexempty", "/WRITEHEXREG:KEY|Name||1", 1, 0, REG_BINARY, ""},
         REGCASE{"deletemissing", "/DELETEREG:KEY|Name", 0, 0, 0, ""},
-        REGCASE{"writeregbeforedeletefile", "/DELETEFILE:nothing.txt /WRITEREG:KEY|Name|first", 1,
-                IDS_ADMIN_REGWRITTEN, REG_BINARY, std::string("first\0", 6)},
+        REGCASE{"writeregbeforedeletefile", "/DELETEFILE:nothing.txt /WRITEREG:KEY|Name|first", 1, IDS_ADMIN_REGWRITTEN,
+                REG_BINARY, std::string("first\0", 6)},
         REGCASE{"writeregbeforewritehex", "/WRITEHEXREG:KEY|Name|41|1 /WRITEREG:KEY|Name|w", 1, IDS_ADMIN_REGWRITTEN,
                 REG_BINARY, std::string("w\0", 2)}),
     [](const ::testing::TestParamInfo<REGCASE> &info) { return std::string(info.param.Name); });
@@ -194,9 +194,9 @@ TEST_P(AdminTasks, PrinterTasksReportWhatTheHookDid) {
   if (GetParam().Library) {
     ASSERT_TRUE(setup.AddTool(GetParam().Library, "SETUPHOOK.dll"));
   }
-  OUTCOME outcome = RunAdmin(setup, std::string("/NOASSERT \"/ADMIN:") + GetParam().Task + "\"",
-                             GetParam().Message != 0,
-                             GetParam().Message == IDS_ADMIN_PRINTERADDED ? "admin-printer-added.png" : nullptr);
+  OUTCOME outcome =
+      RunAdmin(setup, std::string("/NOASSERT \"/ADMIN:") + GetParam().Task + "\"", GetParam().Message != 0,
+               GetParam().Message == IDS_ADMIN_PRINTERADDED ? "admin-printer-added.png" : nullptr);
   EXPECT_EQ(outcome.ExitCode, 0);
   EXPECT_EQ(outcome.Message, GetParam().Message ? ModuleString(setup, GetParam().Message) : std::string());
   std::string calls = ReadFile(setup.File("hookcalls.log"));

@@ -24,7 +24,8 @@ int RunProgram(std::string commandline, const std::string &folder) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(nullptr, &commandline[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup, &process))
+  if (!CreateProcessA(nullptr, &commandline[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                      &process))
     return -1;
   DWORD code = static_cast<DWORD>(-1);
   if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0)
@@ -75,8 +76,7 @@ TEST_P(SetupRoads, ChoosesExactlyOneRoad) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SetupRoads,
                          ::testing::Values(ROADCASE{"", true, false}, ROADCASE{"-remove PRODUCT", false, true},
-                                           ROADCASE{"/REMOVE:PRODUCT", false, true},
-                                           ROADCASE{"/remove", true, false},
+                                           ROADCASE{"/REMOVE:PRODUCT", false, true}, ROADCASE{"/remove", true, false},
                                            ROADCASE{"-ORDER -remove PRODUCT", false, false}));
 
 TEST(SetupStart, CommandLineArgumentsArePassedOnInOrder) {
@@ -144,9 +144,10 @@ TEST_P(SetupLanguage, GermanFallsBackToEnglishWithoutItsModule) {
   EXPECT_EQ(Count(report, GetParam().Condition), 1u) << report;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SetupLanguage,
-                         ::testing::Values(LANGUAGECASE{{"english", "german"}, "    Bedingung: fpSetupHook\r\n    Datei: main Zeile 75\r\n"},
-                                           LANGUAGECASE{{"english"}, "    Condition: fpSetupHook\r\n    Location : main line 75\r\n"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetupLanguage,
+    ::testing::Values(LANGUAGECASE{{"english", "german"}, "    Bedingung: fpSetupHook\r\n    Datei: main Zeile 75\r\n"},
+                      LANGUAGECASE{{"english"}, "    Condition: fpSetupHook\r\n    Location : main line 75\r\n"}));
 
 TEST(SetupStart, FullHookLibraryRaisesNoReport) {
   SETUPRUN setup;

@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 struct FIXTURE_CASE {
-    const char *archive;  // below zipdata/
-    const char *member;
-    unsigned method;
-    const char *original; // below zipdata/
+  const char *archive; // below zipdata/
+  const char *member;
+  unsigned method;
+  const char *original; // below zipdata/
 };
 
 static const FIXTURE_CASE FIXTURE_CASES[] = {
@@ -35,46 +35,43 @@ static const FIXTURE_CASE FIXTURE_CASES[] = {
     {"small/implode.zip", "zeros", 6, "small/expected/zeros"},
 };
 
-static DECODER_CALL DecoderFor(unsigned method, unsigned flags)
-{
-    if (method == 1)
-        return Unshrink;
-    if (method == 6)
-        return [flags](const DECODE_STREAMS &s) { return Explode(s, flags); };
-    return [method](const DECODE_STREAMS &s) { return Unreduce(s, method - 1); };
+static DECODER_CALL DecoderFor(unsigned method, unsigned flags) {
+  if (method == 1)
+    return Unshrink;
+  if (method == 6)
+    return [flags](const DECODE_STREAMS &s) { return Explode(s, flags); };
+  return [method](const DECODE_STREAMS &s) { return Unreduce(s, method - 1); };
 }
 
 class FIXTURES : public testing::TestWithParam<FIXTURE_CASE> {};
 
-TEST_P(FIXTURES, DecodesToTheOriginal)
-{
-    const FIXTURE_CASE &c = GetParam();
-    std::string dir = SharedDir() + "/zipdata/";
-    std::vector<uint8_t> zip, original;
-    if (!ReadWholeFile(dir + c.archive, &zip))
-        GTEST_SKIP() << "shared test archives not found at " << dir << " (set ORLIX_SHARED_DIR)";
-    ASSERT_TRUE(ReadWholeFile(dir + c.original, &original));
-    std::vector<ZIPFIXTURE_MEMBER> members;
-    ASSERT_TRUE(ReadZipFixture(zip, &members));
-    for (const ZIPFIXTURE_MEMBER &m : members) {
-        if (m.name != c.member)
-            continue;
-        ASSERT_EQ(m.method, c.method);
-        // Small pieces take the decoders through their buffer refills many times.
-        for (size_t piece : {SIZE_MAX, (size_t)1, (size_t)1000}) {
-            DECODED d = RunDecoder(DecoderFor(m.method, m.flags), m.data, m.size, piece);
-            EXPECT_EQ(d.result, DECODE_OK) << DecodeResultName(d.result) << ", piece " << piece;
-            EXPECT_EQ(d.out, original) << "piece " << piece;
-            EXPECT_EQ(Crc32Update(0, d.out.data(), d.out.size()), m.crc);
-        }
-        return;
+TEST_P(FIXTURES, DecodesToTheOriginal) {
+  const FIXTURE_CASE &c = GetParam();
+  std::string dir = SharedDir() + "/zipdata/";
+  std::vector<uint8_t> zip, original;
+  if (!ReadWholeFile(dir + c.archive, &zip))
+    GTEST_SKIP() << "shared test archives not found at " << dir << " (set ORLIX_SHARED_DIR)";
+  ASSERT_TRUE(ReadWholeFile(dir + c.original, &original));
+  std::vector<ZIPFIXTURE_MEMBER> members;
+  ASSERT_TRUE(ReadZipFixture(zip, &members));
+  for (const ZIPFIXTURE_MEMBER &m : members) {
+    if (m.name != c.member)
+      continue;
+    ASSERT_EQ(m.method, c.method);
+    // Small pieces take the decoders through their buffer refills many times.
+    for (size_t piece : {SIZE_MAX, (size_t)1, (size_t)1000}) {
+      DECODED d = RunDecoder(DecoderFor(m.method, m.flags), m.data, m.size, piece);
+      EXPECT_EQ(d.result, DECODE_OK) << DecodeResultName(d.result) << ", piece " << piece;
+      EXPECT_EQ(d.out, original) << "piece " << piece;
+      EXPECT_EQ(Crc32Update(0, d.out.data(), d.out.size()), m.crc);
     }
-    FAIL() << "member not in the archive";
+    return;
+  }
+  FAIL() << "member not in the archive";
 }
 
-static std::string FixtureName(const testing::TestParamInfo<FIXTURE_CASE> &info)
-{
-    return "Method" + std::to_string(info.param.method) + "_" + std::to_string(info.index);
+static std::string FixtureName(const testing::TestParamInfo<FIXTURE_CASE> &info) {
+  return "Method" + std::to_string(info.param.method) + "_" + std::to_string(info.index);
 }
 
 INSTANTIATE_TEST_SUITE_P(SHARED, FIXTURES, testing::ValuesIn(FIXTURE_CASES), FixtureName);

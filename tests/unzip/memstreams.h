@@ -11,44 +11,40 @@
 // Hands out the data in pieces of at most piece bytes; fails the read after failAfter bytes.
 class MEMSOURCE : public DECODER_SOURCE {
 public:
-    explicit MEMSOURCE(const std::vector<uint8_t> &data, size_t piece = SIZE_MAX, size_t failAfter = SIZE_MAX)
-        : data(data), piece(piece), failAfter(failAfter)
-    {
-    }
-    bool Read(uint8_t *buffer, size_t wanted, size_t *got) override
-    {
-        if (at >= failAfter)
-            return false;
-        *got = std::min({wanted, piece, data.size() - at});
-        memcpy(buffer, data.data() + at, *got);
-        at += *got;
-        asked += wanted;
-        return true;
-    }
-    size_t asked = 0; // bytes requested in all
+  explicit MEMSOURCE(const std::vector<uint8_t> &data, size_t piece = SIZE_MAX, size_t failAfter = SIZE_MAX)
+      : data(data), piece(piece), failAfter(failAfter) {}
+  bool Read(uint8_t *buffer, size_t wanted, size_t *got) override {
+    if (at >= failAfter)
+      return false;
+    *got = std::min({wanted, piece, data.size() - at});
+    memcpy(buffer, data.data() + at, *got);
+    at += *got;
+    asked += wanted;
+    return true;
+  }
+  size_t asked = 0; // bytes requested in all
 
 private:
-    const std::vector<uint8_t> &data;
-    size_t piece;
-    size_t failAfter;
-    size_t at = 0;
+  const std::vector<uint8_t> &data;
+  size_t piece;
+  size_t failAfter;
+  size_t at = 0;
 };
 
 // Collects the output; refuses the write that would take it past failAt bytes.
 class MEMSINK : public DECODER_SINK {
 public:
-    explicit MEMSINK(size_t failAt = SIZE_MAX) : failAt(failAt) {}
-    bool Write(const uint8_t *data, size_t size) override
-    {
-        if (out.size() + size > failAt)
-            return false;
-        largestWrite = std::max(largestWrite, size);
-        out.insert(out.end(), data, data + size);
-        return true;
-    }
-    std::vector<uint8_t> out;
-    size_t largestWrite = 0;
+  explicit MEMSINK(size_t failAt = SIZE_MAX) : failAt(failAt) {}
+  bool Write(const uint8_t *data, size_t size) override {
+    if (out.size() + size > failAt)
+      return false;
+    largestWrite = std::max(largestWrite, size);
+    out.insert(out.end(), data, data + size);
+    return true;
+  }
+  std::vector<uint8_t> out;
+  size_t largestWrite = 0;
 
 private:
-    size_t failAt;
+  size_t failAt;
 };

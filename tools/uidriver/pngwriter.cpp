@@ -28,7 +28,8 @@ bool WritePng(const char *path, int width, int height, const std::vector<uint8_t
   raw.reserve((stride + 1) * static_cast<size_t>(height));
   for (int y = 0; y < height; y++) {
     raw.push_back(0);
-    raw.insert(raw.end(), rgb.begin() + static_cast<long>(stride * y), rgb.begin() + static_cast<long>(stride * (y + 1)));
+    raw.insert(raw.end(), rgb.begin() + static_cast<long>(stride * y),
+               rgb.begin() + static_cast<long>(stride * (y + 1)));
   }
   uLongf packedsize = compressBound(static_cast<uLong>(raw.size()));
   std::vector<uint8_t> packed(packedsize);

@@ -2,7 +2,4 @@
 // on any archive from a shell; its exit code is the engine's result.
 #include "unzip/unzip.h"
 
-int main(int argc, char **argv)
-{
-    return UnzipRun(argc, argv);
-}
+int main(int argc, char **argv) { return UnzipRun(argc, argv); }

@@ -32,14 +32,15 @@ TEST_P(CommandLineSplit, SplitsAtBlanksAndQuotes) {
   EXPECT_EQ(Texts(ARGUMENTLIST::Split(c.CommandLine, "C:\\self\\setup.exe")), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CommandLineSplit,
-    ::testing::Values(SPLITCASE{"\"C:\\Program Files\\x\\setup.exe\" -remove", {"C:\\Program Files\\x\\setup.exe", "-remove"}},
-                      SPLITCASE{"  setup.exe   /a   b  ", {"setup.exe", "/a", "b"}},
-                      SPLITCASE{"setup.exe \"two words\"x", {"setup.exe", "two words", "x"}},
-                      SPLITCASE{"setup.exe \"unterminated rest", {"setup.exe", "unterminated rest"}},
-                      SPLITCASE{"setup.exe \"\"", {"setup.exe", ""}}, SPLITCASE{"", {}},
-                      SPLITCASE{"setup.exe\t-a", {"setup.exe", "-a"}}));
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLineSplit,
+                         ::testing::Values(SPLITCASE{"\"C:\\Program Files\\x\\setup.exe\" -remove",
+                                                     {"C:\\Program Files\\x\\setup.exe", "-remove"}},
+                                           SPLITCASE{"  setup.exe   /a   b  ", {"setup.exe", "/a", "b"}},
+                                           SPLITCASE{"setup.exe \"two words\"x", {"setup.exe", "two words", "x"}},
+                                           SPLITCASE{"setup.exe \"unterminated rest",
+                                                     {"setup.exe", "unterminated rest"}},
+                                           SPLITCASE{"setup.exe \"\"", {"setup.exe", ""}}, SPLITCASE{"", {}},
+                                           SPLITCASE{"setup.exe\t-a", {"setup.exe", "-a"}}));
 
 TEST(CommandLineSplit, RestBeyond253BecomesOneArgument) {
   std::string line;
@@ -76,20 +77,19 @@ TEST_P(ArgumentQueries, AnswerLikeTheSwitchSyntax) {
     EXPECT_TRUE(value.IsNull());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ArgumentQueries,
-    ::testing::Values(QUERYCASE{{"self", "-X"}, "X", 0, TRUE, TRUE, nullptr},
-                      QUERYCASE{{"self", "/X:1"}, "X", 0, FALSE, TRUE, "1"},
-                      QUERYCASE{{"self", "/X"}, "X", 0, TRUE, FALSE, ""},
-                      QUERYCASE{{"self", "-X:1"}, "X", 0, FALSE, FALSE, nullptr},
-                      QUERYCASE{{"self", "-x", "/X:2"}, "X", 1, TRUE, TRUE, "2"},
-                      QUERYCASE{{"self", "-X"}, "X", 1, TRUE, FALSE, nullptr},
-                      QUERYCASE{{"self", "/LANG:FRENCH"}, "LANG", 0, FALSE, TRUE, "FRENCH"},
-                      QUERYCASE{{"self", "/langFRENCH"}, "LANG", 0, FALSE, FALSE, "FRENCH"},
-                      QUERYCASE{{"self", "-LANG", "FRENCH"}, "LANG", 0, TRUE, TRUE, "FRENCH"},
-                      QUERYCASE{{"self", "-LANG"}, "LANG", 0, TRUE, TRUE, nullptr},
-                      QUERYCASE{{"self", "remove"}, "remove", 0, FALSE, FALSE, nullptr},
-                      QUERYCASE{{"self", "/LOGIT"}, "LOG", 0, FALSE, FALSE, "IT"}));
+INSTANTIATE_TEST_SUITE_P(Cases, ArgumentQueries,
+                         ::testing::Values(QUERYCASE{{"self", "-X"}, "X", 0, TRUE, TRUE, nullptr},
+                                           QUERYCASE{{"self", "/X:1"}, "X", 0, FALSE, TRUE, "1"},
+                                           QUERYCASE{{"self", "/X"}, "X", 0, TRUE, FALSE, ""},
+                                           QUERYCASE{{"self", "-X:1"}, "X", 0, FALSE, FALSE, nullptr},
+                                           QUERYCASE{{"self", "-x", "/X:2"}, "X", 1, TRUE, TRUE, "2"},
+                                           QUERYCASE{{"self", "-X"}, "X", 1, TRUE, FALSE, nullptr},
+                                           QUERYCASE{{"self", "/LANG:FRENCH"}, "LANG", 0, FALSE, TRUE, "FRENCH"},
+                                           QUERYCASE{{"self", "/langFRENCH"}, "LANG", 0, FALSE, FALSE, "FRENCH"},
+                                           QUERYCASE{{"self", "-LANG", "FRENCH"}, "LANG", 0, TRUE, TRUE, "FRENCH"},
+                                           QUERYCASE{{"self", "-LANG"}, "LANG", 0, TRUE, TRUE, nullptr},
+                                           QUERYCASE{{"self", "remove"}, "remove", 0, FALSE, FALSE, nullptr},
+                                           QUERYCASE{{"self", "/LOGIT"}, "LOG", 0, FALSE, FALSE, "IT"}));
 
 TEST(ArgumentFiles, FoundBesideTheProgramThenInTheStartFolderOnce) {
   TESTSUPPORT::TEMPFOLDER program, start;

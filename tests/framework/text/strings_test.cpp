@@ -166,10 +166,9 @@ TEST_P(StringToken, SplitsAtAnySeparator) {
 INSTANTIATE_TEST_SUITE_P(Cases, StringToken,
                          ::testing::Values(TOKENCASE{"a;;c", 1, 0, ""}, TOKENCASE{"a;;c", 2, 0, "c"},
                                            TOKENCASE{"a;;c", 3, 0, nullptr}, TOKENCASE{"a;;c", 3, TOKEN_NOTNULL, ""},
-                                           TOKENCASE{"a;b;c", 1, TOKEN_REST, "b;c"},
-                                           TOKENCASE{"a|b;c", 2, 0, "c"}, TOKENCASE{"a;", 1, 0, ""},
-                                           TOKENCASE{"", 0, 0, ""}, TOKENCASE{nullptr, 0, 0, nullptr},
-                                           TOKENCASE{"abc", -1, 0, nullptr}));
+                                           TOKENCASE{"a;b;c", 1, TOKEN_REST, "b;c"}, TOKENCASE{"a|b;c", 2, 0, "c"},
+                                           TOKENCASE{"a;", 1, 0, ""}, TOKENCASE{"", 0, 0, ""},
+                                           TOKENCASE{nullptr, 0, 0, nullptr}, TOKENCASE{"abc", -1, 0, nullptr}));
 
 TEST(StringExtract, MidLeftRightAndLines) {
   STRING abc("abc");
@@ -269,15 +268,18 @@ TEST_P(StringUnescape, DecodesKnownEscapes) {
     EXPECT_FALSE(TESTSUPPORT::FileExists("assert.log"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StringUnescape,
-    ::testing::Values(UNESCAPECASE{"a\\nb\\r\\t\\\\", TRUE, "a\nb\r\t\\", nullptr},
-                      UNESCAPECASE{"\\z\\x41\\x7e", TRUE, "\x1a" "A~", nullptr},
-                      UNESCAPECASE{"a\\0b", TRUE, std::string("a\0b", 3), nullptr},
-                      UNESCAPECASE{"\\q", TRUE, "\\q", nullptr}, UNESCAPECASE{"\\q", FALSE, "q", "FALSE"},
-                      UNESCAPECASE{"\\xg1", TRUE, "xg1", "isxdigit(xdigit[0])"},
-                      UNESCAPECASE{"\\x4", TRUE, "x4", "isxdigit(xdigit[1])"},
-                      UNESCAPECASE{"end\\", TRUE, "end\\", nullptr}));
+INSTANTIATE_TEST_SUITE_P(Cases, StringUnescape,
+                         ::testing::Values(UNESCAPECASE{"a\\nb\\r\\t\\\\", TRUE, "a\nb\r\t\\", nullptr},
+                                           UNESCAPECASE{"\\z\\x41\\x7e", TRUE,
+                                                        "\x1a"
+                                                        "A~",
+                                                        nullptr},
+                                           UNESCAPECASE{"a\\0b", TRUE, std::string("a\0b", 3), nullptr},
+                                           UNESCAPECASE{"\\q", TRUE, "\\q", nullptr},
+                                           UNESCAPECASE{"\\q", FALSE, "q", "FALSE"},
+                                           UNESCAPECASE{"\\xg1", TRUE, "xg1", "isxdigit(xdigit[0])"},
+                                           UNESCAPECASE{"\\x4", TRUE, "x4", "isxdigit(xdigit[1])"},
+                                           UNESCAPECASE{"end\\", TRUE, "end\\", nullptr}));
 
 TEST(StringReports, AccessOutsideTheTextIsReportedAndHarmless) {
   INFOLDER here;

@@ -62,7 +62,8 @@ TEST_P(EntryEnding, OnlyCancelLeavesTheVariable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, EntryEnding,
-                         ::testing::Values(ENDINGCASE{"ok", IDOK, 1, "typed"}, ENDINGCASE{"cancel", IDCANCEL, 0, "before"},
+                         ::testing::Values(ENDINGCASE{"ok", IDOK, 1, "typed"},
+                                           ENDINGCASE{"cancel", IDCANCEL, 0, "before"},
                                            ENDINGCASE{"close", 0, 0, "before"}),
                          [](const ::testing::TestParamInfo<ENDINGCASE> &info) { return std::string(info.param.Name); });
 

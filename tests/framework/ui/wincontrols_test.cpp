@@ -49,9 +49,11 @@ TEST_F(Controls, SingleSelectionListHasNoSecondSelection) {
 
 TEST_F(Controls, DropdownListKeepsEightBitTexts) {
   DROPDOWNLIST list(Dialog.Hwnd(), IDC_DROPLIST);
-  list.AddString("Gr\xfc\xdf" "e");
+  list.AddString("Gr\xfc\xdf"
+                 "e");
   list.SetSelection(0, TRUE);
-  EXPECT_STREQ(list.GetItemText(0).Ptr(), "Gr\xfc\xdf" "e");
+  EXPECT_STREQ(list.GetItemText(0).Ptr(), "Gr\xfc\xdf"
+                                          "e");
 }
 
 TEST_F(Controls, ListBoxReplacesThePlaceholderInItsTabPosition) {

@@ -26,17 +26,16 @@ TEST_P(MessageLayout, JoinsParagraphLinesAndKeepsMarkedBreaks) {
   EXPECT_STREQ(FormatMessageText(GetParam().Text, GetParam().Column, GetParam().Force).Ptr(), GetParam().Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MessageLayout,
-    ::testing::Values(LAYOUTCASE{"one\ntwo\n\nthree", 55, FALSE, "one two\r\rthree"},
-                      LAYOUTCASE{"one\r\ntwo\r\n\r\nthree", 55, FALSE, "one two\r\rthree"},
-                      LAYOUTCASE{"##NOWRAP##\none\ntwo\n\nthree", 55, FALSE, "one\rtwo\r\rthree"},
-                      LAYOUTCASE{"##nowrap##\r\none\ntwo", 2, TRUE, "one\rtwo"},
-                      LAYOUTCASE{"x", 55, FALSE, "x"}, LAYOUTCASE{"", 55, FALSE, ""},
-                      LAYOUTCASE{"trailing \nblank", 55, FALSE, "trailing blank"},
-                      LAYOUTCASE{"list:\n  indented\nnext", 55, FALSE, "list:\r  indented next"},
-                      LAYOUTCASE{"aaa bbb ccc", 2, TRUE, "aaa\rbbb\rccc"},
-                      LAYOUTCASE{"aaa bbb ccc", 2, FALSE, "aaa bbb ccc"}));
+INSTANTIATE_TEST_SUITE_P(Cases, MessageLayout,
+                         ::testing::Values(LAYOUTCASE{"one\ntwo\n\nthree", 55, FALSE, "one two\r\rthree"},
+                                           LAYOUTCASE{"one\r\ntwo\r\n\r\nthree", 55, FALSE, "one two\r\rthree"},
+                                           LAYOUTCASE{"##NOWRAP##\none\ntwo\n\nthree", 55, FALSE, "one\rtwo\r\rthree"},
+                                           LAYOUTCASE{"##nowrap##\r\none\ntwo", 2, TRUE, "one\rtwo"},
+                                           LAYOUTCASE{"x", 55, FALSE, "x"}, LAYOUTCASE{"", 55, FALSE, ""},
+                                           LAYOUTCASE{"trailing \nblank", 55, FALSE, "trailing blank"},
+                                           LAYOUTCASE{"list:\n  indented\nnext", 55, FALSE, "list:\r  indented next"},
+                                           LAYOUTCASE{"aaa bbb ccc", 2, TRUE, "aaa\rbbb\rccc"},
+                                           LAYOUTCASE{"aaa bbb ccc", 2, FALSE, "aaa bbb ccc"}));
 
 TEST(ScreenFont, HeightIsInPointsOfTheDisplay) {
   SCREENFONT font = CreateScreenFont("Courier New", 12, TRUE, FALSE, TRUE, 1252);

@@ -92,11 +92,11 @@ TEST_P(HotKeyModifiers, OnlyControlShiftWithoutAlt) {
   EXPECT_FALSE(LogitActive());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modifiers, HotKeyModifiers,
-    ::testing::Values(HOTKEYCASE{"controlshift", {VK_CONTROL, VK_SHIFT}, TRUE},
-                      HOTKEYCASE{"controlonly", {VK_CONTROL}, FALSE}, HOTKEYCASE{"shiftonly", {VK_SHIFT}, FALSE},
-                      HOTKEYCASE{"withalt", {VK_CONTROL, VK_SHIFT, VK_MENU}, FALSE}),
-    [](const ::testing::TestParamInfo<HOTKEYCASE> &info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Modifiers, HotKeyModifiers,
+                         ::testing::Values(HOTKEYCASE{"controlshift", {VK_CONTROL, VK_SHIFT}, TRUE},
+                                           HOTKEYCASE{"controlonly", {VK_CONTROL}, FALSE},
+                                           HOTKEYCASE{"shiftonly", {VK_SHIFT}, FALSE},
+                                           HOTKEYCASE{"withalt", {VK_CONTROL, VK_SHIFT, VK_MENU}, FALSE}),
+                         [](const ::testing::TestParamInfo<HOTKEYCASE> &info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -7,62 +7,57 @@
 #include "tests/support/testsupport.h"
 #include "unzip/unzip.h"
 
-static std::vector<std::string> ListedNames()
-{
-    std::vector<std::string> names;
-    for (int i = 0; i < UnzipListing.Count(); i++)
-        names.push_back(UnzipListing.Name(i).Ptr());
-    return names;
+static std::vector<std::string> ListedNames() {
+  std::vector<std::string> names;
+  for (int i = 0; i < UnzipListing.Count(); i++)
+    names.push_back(UnzipListing.Name(i).Ptr());
+  return names;
 }
 
-static int64_t ExpectedSize(const char *name)
-{
-    return static_cast<int64_t>(TESTSUPPORT::ReadFile(Fixture(std::string("expected\\") + name)).size());
+static int64_t ExpectedSize(const char *name) {
+  return static_cast<int64_t>(TESTSUPPORT::ReadFile(Fixture(std::string("expected\\") + name)).size());
 }
 
-TEST(LISTING, HoldsEveryMemberWithSizesAndTotal)
-{
-    ASSERT_EQ(Unzip({"-v", Fixture("basic.zip")}), 0);
-    std::vector<std::string> expected = {"readme.txt", "data/binary.bin", "docs/",   "docs/a.txt", "with blank.txt",
-                                         "colon:name.txt", "empty.txt",   "big.bin", "hidden.txt"};
-    EXPECT_EQ(ListedNames(), expected);
-    const char *files[] = {"readme.txt", "data\\binary.bin", "docs\\a.txt", "with blank.txt", "colon_name.txt",
-                           "empty.txt",  "big.bin",          "hidden.txt"};
-    int64_t total = 0;
-    for (const char *file : files)
-        total += ExpectedSize(file);
-    EXPECT_EQ(UnzipListing.Size(0), ExpectedSize("readme.txt"));
-    EXPECT_EQ(UnzipListing.Size(7), ExpectedSize("big.bin"));
-    EXPECT_EQ(UnzipListing.Total, total);
-    EXPECT_TRUE(UnzipListing.Name(9).IsEmpty());
-    EXPECT_EQ(UnzipListing.Size(9), 0);
+TEST(LISTING, HoldsEveryMemberWithSizesAndTotal) {
+  ASSERT_EQ(Unzip({"-v", Fixture("basic.zip")}), 0);
+  std::vector<std::string> expected = {"readme.txt",     "data/binary.bin", "docs/",   "docs/a.txt", "with blank.txt",
+                                       "colon:name.txt", "empty.txt",       "big.bin", "hidden.txt"};
+  EXPECT_EQ(ListedNames(), expected);
+  const char *files[] = {"readme.txt",     "data\\binary.bin", "docs\\a.txt", "with blank.txt",
+                         "colon_name.txt", "empty.txt",        "big.bin",     "hidden.txt"};
+  int64_t total = 0;
+  for (const char *file : files)
+    total += ExpectedSize(file);
+  EXPECT_EQ(UnzipListing.Size(0), ExpectedSize("readme.txt"));
+  EXPECT_EQ(UnzipListing.Size(7), ExpectedSize("big.bin"));
+  EXPECT_EQ(UnzipListing.Total, total);
+  EXPECT_TRUE(UnzipListing.Name(9).IsEmpty());
+  EXPECT_EQ(UnzipListing.Size(9), 0);
 }
 
-TEST(LISTING, ThreeHundredMembersAreAllListed)
-{
-    ASSERT_EQ(Unzip({"-v", Fixture("many.zip")}), 0);
-    ASSERT_EQ(UnzipListing.Count(), 300);
-    EXPECT_STREQ(UnzipListing.Name(0).Ptr(), "m000.txt");
-    EXPECT_STREQ(UnzipListing.Name(249).Ptr(), "m249.txt");
-    EXPECT_STREQ(UnzipListing.Name(299).Ptr(), "m299.txt");
-    EXPECT_EQ(UnzipListing.Size(299), 3 * (299 % 7 + 1));
+TEST(LISTING, ThreeHundredMembersAreAllListed) {
+  ASSERT_EQ(Unzip({"-v", Fixture("many.zip")}), 0);
+  ASSERT_EQ(UnzipListing.Count(), 300);
+  EXPECT_STREQ(UnzipListing.Name(0).Ptr(), "m000.txt");
+  EXPECT_STREQ(UnzipListing.Name(249).Ptr(), "m249.txt");
+  EXPECT_STREQ(UnzipListing.Name(299).Ptr(), "m299.txt");
+  EXPECT_EQ(UnzipListing.Size(299), 3 * (299 % 7 + 1));
 }
 
-TEST(LISTING, NamesFromFatHostsAreLowerCaseUnlessKept)
-{
-    ASSERT_EQ(Unzip({"-v", Fixture("host0.zip")}), 0);
-    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"readme.txt", "sub/file.txt"}));
-    ASSERT_EQ(Unzip({"-v", "-U", Fixture("host0.zip")}), 0);
-    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"README.TXT", "SUB/FILE.TXT"}));
-    ASSERT_EQ(Unzip({"-v", Fixture("host3.zip")}), 0);
-    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"README.TXT", "readme2.txt"}));
+TEST(LISTING, NamesFromFatHostsAreLowerCaseUnlessKept) {
+  ASSERT_EQ(Unzip({"-v", Fixture("host0.zip")}), 0);
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"readme.txt", "sub/file.txt"}));
+  ASSERT_EQ(Unzip({"-v", "-U", Fixture("host0.zip")}), 0);
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"README.TXT", "SUB/FILE.TXT"}));
+  ASSERT_EQ(Unzip({"-v", Fixture("host3.zip")}), 0);
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"README.TXT", "readme2.txt"}));
 }
 
 struct SELECTION_CASE {
-    const char *archive;
-    std::vector<std::string> patterns;
-    std::vector<std::string> listed;
-    const char *caution; // expected among the messages, or ""
+  const char *archive;
+  std::vector<std::string> patterns;
+  std::vector<std::string> listed;
+  const char *caution; // expected among the messages, or ""
 };
 
 static const SELECTION_CASE SELECTION_CASES[] = {
@@ -70,7 +65,10 @@ static const SELECTION_CASE SELECTION_CASES[] = {
     {"host0.zip", {"README.*"}, {"readme.txt"}, ""},
     {"host3.zip", {"readme*"}, {"readme2.txt"}, ""},
     {"basic.zip", {"docs/*"}, {"docs/", "docs/a.txt"}, ""},
-    {"basic.zip", {"*.txt", "-x", "docs/*", "*blank*"}, {"readme.txt", "colon:name.txt", "empty.txt", "hidden.txt"}, ""},
+    {"basic.zip",
+     {"*.txt", "-x", "docs/*", "*blank*"},
+     {"readme.txt", "colon:name.txt", "empty.txt", "hidden.txt"},
+     ""},
     {"basic.zip", {"missing.txt"}, {}, "caution: filename not matched:  missing.txt\n"},
     {"basic.zip", {"big.bin", "-x", "nothing*"}, {"big.bin"}, "caution: excluded filename not matched:  nothing*\n"},
     {"basic.zip", {"data\\binary.bin"}, {"data/binary.bin"}, ""},
@@ -78,24 +76,23 @@ static const SELECTION_CASE SELECTION_CASES[] = {
 
 class SELECTION : public testing::TestWithParam<SELECTION_CASE> {};
 
-TEST_P(SELECTION, ListsTheSelectedMembers)
-{
-    const SELECTION_CASE &c = GetParam();
-    std::vector<std::string> arguments = {"-v", Fixture(c.archive)};
-    arguments.insert(arguments.end(), c.patterns.begin(), c.patterns.end());
-    std::string messages;
-    EXPECT_EQ(Unzip(arguments, &messages), 0) << messages;
-    EXPECT_EQ(ListedNames(), c.listed);
-    EXPECT_NE(messages.find(c.caution), std::string::npos) << messages;
+TEST_P(SELECTION, ListsTheSelectedMembers) {
+  const SELECTION_CASE &c = GetParam();
+  std::vector<std::string> arguments = {"-v", Fixture(c.archive)};
+  arguments.insert(arguments.end(), c.patterns.begin(), c.patterns.end());
+  std::string messages;
+  EXPECT_EQ(Unzip(arguments, &messages), 0) << messages;
+  EXPECT_EQ(ListedNames(), c.listed);
+  EXPECT_NE(messages.find(c.caution), std::string::npos) << messages;
 }
 
 INSTANTIATE_TEST_SUITE_P(TABLE, SELECTION, testing::ValuesIn(SELECTION_CASES));
 
 struct ARCHIVE_CASE {
-    const char *archive;
-    int result;
-    int members; // listed
-    const char *message;
+  const char *archive;
+  int result;
+  int members; // listed
+  const char *message;
 };
 
 static const ARCHIVE_CASE ARCHIVE_CASES[] = {
@@ -113,48 +110,44 @@ static const ARCHIVE_CASE ARCHIVE_CASES[] = {
 
 class ARCHIVES : public testing::TestWithParam<ARCHIVE_CASE> {};
 
-TEST_P(ARCHIVES, GiveTheirResultAndMessage)
-{
-    const ARCHIVE_CASE &c = GetParam();
-    std::string messages;
-    EXPECT_EQ(Unzip({"-v", Fixture(c.archive)}, &messages), c.result) << messages;
-    EXPECT_EQ(UnzipListing.Count(), c.members);
-    EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
+TEST_P(ARCHIVES, GiveTheirResultAndMessage) {
+  const ARCHIVE_CASE &c = GetParam();
+  std::string messages;
+  EXPECT_EQ(Unzip({"-v", Fixture(c.archive)}, &messages), c.result) << messages;
+  EXPECT_EQ(UnzipListing.Count(), c.members);
+  EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
 }
 
 INSTANTIATE_TEST_SUITE_P(TABLE, ARCHIVES, testing::ValuesIn(ARCHIVE_CASES));
 
-TEST(LISTING, EmptySharedArchivesWarn)
-{
-    std::string shared = SharedZipData();
-    if (shared.empty())
-        GTEST_SKIP() << "shared test archives not found (ORLIX_SHARED_DIR)";
-    for (const char *name : {"empty.zip", "empty-with-a-comment.zip"}) {
-        std::string messages;
-        EXPECT_EQ(Unzip({"-v", shared + "\\small\\" + name}, &messages), 1) << name;
-        EXPECT_NE(messages.find("zipfile is empty"), std::string::npos) << messages;
-        EXPECT_EQ(UnzipListing.Count(), 0);
-        EXPECT_EQ(UnzipListing.Total, 0);
-    }
+TEST(LISTING, EmptySharedArchivesWarn) {
+  std::string shared = SharedZipData();
+  if (shared.empty())
+    GTEST_SKIP() << "shared test archives not found (ORLIX_SHARED_DIR)";
+  for (const char *name : {"empty.zip", "empty-with-a-comment.zip"}) {
+    std::string messages;
+    EXPECT_EQ(Unzip({"-v", shared + "\\small\\" + name}, &messages), 1) << name;
+    EXPECT_NE(messages.find("zipfile is empty"), std::string::npos) << messages;
+    EXPECT_EQ(UnzipListing.Count(), 0);
+    EXPECT_EQ(UnzipListing.Total, 0);
+  }
 }
 
-TEST(LISTING, WildcardArchivesAreAllProcessed)
-{
-    ASSERT_EQ(Unzip({"-v", Fixture("multi\\part?.zip")}), 0);
-    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"p1.txt", "p2.txt"}));
-    EXPECT_EQ(Unzip({"-v", Fixture("multi\\none*.zip")}), 9);
+TEST(LISTING, WildcardArchivesAreAllProcessed) {
+  ASSERT_EQ(Unzip({"-v", Fixture("multi\\part?.zip")}), 0);
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"p1.txt", "p2.txt"}));
+  EXPECT_EQ(Unzip({"-v", Fixture("multi\\none*.zip")}), 9);
 }
 
-TEST(LISTING, NameWithoutExtensionFindsTheZip)
-{
-    ASSERT_EQ(Unzip({"-v", Fixture("retry")}), 0);
-    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"retry.txt"}));
+TEST(LISTING, NameWithoutExtensionFindsTheZip) {
+  ASSERT_EQ(Unzip({"-v", Fixture("retry")}), 0);
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"retry.txt"}));
 }
 
 struct OPTIONS_CASE {
-    std::vector<std::string> arguments;
-    int result;
-    const char *message;
+  std::vector<std::string> arguments;
+  int result;
+  const char *message;
 };
 
 static const OPTIONS_CASE OPTIONS_CASES[] = {
@@ -169,13 +162,12 @@ static const OPTIONS_CASE OPTIONS_CASES[] = {
 
 class OPTIONS : public testing::TestWithParam<OPTIONS_CASE> {};
 
-TEST_P(OPTIONS, AreCheckedBeforeAnyArchive)
-{
-    const OPTIONS_CASE &c = GetParam();
-    TESTSUPPORT::INFOLDER here;
-    std::string messages;
-    EXPECT_EQ(Unzip(c.arguments, &messages), c.result) << messages;
-    EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
+TEST_P(OPTIONS, AreCheckedBeforeAnyArchive) {
+  const OPTIONS_CASE &c = GetParam();
+  TESTSUPPORT::INFOLDER here;
+  std::string messages;
+  EXPECT_EQ(Unzip(c.arguments, &messages), c.result) << messages;
+  EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
 }
 
 INSTANTIATE_TEST_SUITE_P(TABLE, OPTIONS, testing::ValuesIn(OPTIONS_CASES));

@@ -24,99 +24,95 @@ namespace {
 // The language module gives the question its text and title.
 class LANGUAGEMODULE : public ::testing::Environment {
 public:
-    void SetUp() override { AppInit((TESTSUPPORT::Env("ORLIX_DIST_DIR") + "\\setup.exe").c_str(), "setup", "1.00", nullptr); }
+  void SetUp() override {
+    AppInit((TESTSUPPORT::Env("ORLIX_DIST_DIR") + "\\setup.exe").c_str(), "setup", "1.00", nullptr);
+  }
 };
 
 ::testing::Environment *const Language = ::testing::AddGlobalTestEnvironment(new LANGUAGEMODULE);
 
 // Answers the replace question from another thread, as the user would; returns its text.
-std::future<std::string> AnswerQuestion(int button)
-{
-    return std::async(std::launch::async, [button] {
-        HWND box = UIDRIVER::WaitForWindow("Replace File", nullptr, GetCurrentProcessId(), 20000);
-        if (!box)
-            return std::string("<no question>");
-        std::string text = UIDRIVER::MessageBoxText(box);
-        UIDRIVER::Click(box, button);
-        return text;
-    });
+std::future<std::string> AnswerQuestion(int button) {
+  return std::async(std::launch::async, [button] {
+    HWND box = UIDRIVER::WaitForWindow("Replace File", nullptr, GetCurrentProcessId(), 20000);
+    if (!box)
+      return std::string("<no question>");
+    std::string text = UIDRIVER::MessageBoxText(box);
+    UIDRIVER::Click(box, button);
+    return text;
+  });
 }
 
 } // namespace
 
-TEST(UNZIPPER, ListsEveryMemberWithSizesAndTotal)
-{
-    UNZIPPER zip(Fixture("many.zip").c_str(), "", "");
-    STRING name;
-    int64_t done = zip.First(name);
-    EXPECT_EQ(done, 0);
-    int count = 0;
-    while (!name.IsEmpty()) {
-        char expected[16];
-        wsprintfA(expected, "m%03d.txt", count);
-        EXPECT_STREQ(name.Ptr(), expected);
-        done += zip.Next(name);
-        count++;
-    }
-    EXPECT_EQ(count, 300);
-    // First counts nothing, so the running count trails the total by the first member's size.
-    EXPECT_EQ(done, UnzipListing.Total - UnzipListing.Size(0));
-    EXPECT_GT(UnzipListing.Total, 0);
+TEST(UNZIPPER, ListsEveryMemberWithSizesAndTotal) {
+  UNZIPPER zip(Fixture("many.zip").c_str(), "", "");
+  STRING name;
+  int64_t done = zip.First(name);
+  EXPECT_EQ(done, 0);
+  int count = 0;
+  while (!name.IsEmpty()) {
+    char expected[16];
+    wsprintfA(expected, "m%03d.txt", count);
+    EXPECT_STREQ(name.Ptr(), expected);
+    done += zip.Next(name);
+    count++;
+  }
+  EXPECT_EQ(count, 300);
+  // First counts nothing, so the running count trails the total by the first member's size.
+  EXPECT_EQ(done, UnzipListing.Total - UnzipListing.Size(0));
+  EXPECT_GT(UnzipListing.Total, 0);
 }
 
-TEST(UNZIPPER, FailedListingIsReportedAndListsNothing)
-{
-    TESTSUPPORT::INFOLDER here;
-    UNZIPPER zip(Fixture("truncated.zip").c_str(), "", "");
-    STRING name;
-    zip.First(name);
-    EXPECT_TRUE(name.IsEmpty());
-    EXPECT_EQ(TESTSUPPORT::AssertionsLogged("error==FALSE"), 1);
+TEST(UNZIPPER, FailedListingIsReportedAndListsNothing) {
+  TESTSUPPORT::INFOLDER here;
+  UNZIPPER zip(Fixture("truncated.zip").c_str(), "", "");
+  STRING name;
+  zip.First(name);
+  EXPECT_TRUE(name.IsEmpty());
+  EXPECT_EQ(TESTSUPPORT::AssertionsLogged("error==FALSE"), 1);
 }
 
-TEST(UNZIPPER, ExtractsIntoSubfoldersAndMissingParents)
-{
-    TEMPFOLDER temp;
-    UNZIPPER zip(Fixture("basic.zip").c_str(), "", "");
-    // Two missing levels: the wrapper makes the first, the engine the last.
-    STRING folder = (temp.Path() + "\\one\\two").c_str();
-    int extracted = -1;
-    EXPECT_EQ(zip.Extract("docs/a.txt", folder, &extracted), 1);
-    EXPECT_EQ(extracted, 1);
-    EXPECT_EQ(ReadFile(temp.File("one\\two\\docs\\a.txt")), ReadFile(Fixture("expected\\docs\\a.txt")));
-    EXPECT_EQ(zip.Extract("empty.txt", (temp.Path() + "\\x\\y\\z").c_str(), &extracted), 1);
-    EXPECT_TRUE(FileExists(temp.File("x\\y\\z\\empty.txt")));
+TEST(UNZIPPER, ExtractsIntoSubfoldersAndMissingParents) {
+  TEMPFOLDER temp;
+  UNZIPPER zip(Fixture("basic.zip").c_str(), "", "");
+  // Two missing levels: the wrapper makes the first, the engine the last.
+  STRING folder = (temp.Path() + "\\one\\two").c_str();
+  int extracted = -1;
+  EXPECT_EQ(zip.Extract("docs/a.txt", folder, &extracted), 1);
+  EXPECT_EQ(extracted, 1);
+  EXPECT_EQ(ReadFile(temp.File("one\\two\\docs\\a.txt")), ReadFile(Fixture("expected\\docs\\a.txt")));
+  EXPECT_EQ(zip.Extract("empty.txt", (temp.Path() + "\\x\\y\\z").c_str(), &extracted), 1);
+  EXPECT_TRUE(FileExists(temp.File("x\\y\\z\\empty.txt")));
 }
 
-TEST(UNZIPPER, MembersNamedLikePatternsAreExtractedByName)
-{
-    TEMPFOLDER temp;
-    UNZIPPER zip(Fixture("special.zip").c_str(), "", "");
-    EXPECT_EQ(zip.Extract("file[1].txt", temp.Path().c_str()), 1);
-    EXPECT_EQ(ReadFile(temp.File("file[1].txt")), "brackets");
-    EXPECT_FALSE(FileExists(temp.File("file1.txt")));
+TEST(UNZIPPER, MembersNamedLikePatternsAreExtractedByName) {
+  TEMPFOLDER temp;
+  UNZIPPER zip(Fixture("special.zip").c_str(), "", "");
+  EXPECT_EQ(zip.Extract("file[1].txt", temp.Path().c_str()), 1);
+  EXPECT_EQ(ReadFile(temp.File("file[1].txt")), "brackets");
+  EXPECT_FALSE(FileExists(temp.File("file1.txt")));
 }
 
-TEST(UNZIPPER, ProtectedPatternsKeepOnlyExistingFiles)
-{
-    TEMPFOLDER temp;
-    ASSERT_TRUE(WriteFile(temp.File("settings.ini"), "user settings"));
-    UNZIPPER zip(Fixture("special.zip").c_str(), "", "readme.txt|*.ini;ignored");
-    int extracted = -1;
-    EXPECT_EQ(zip.Extract("settings.ini", temp.Path().c_str(), &extracted), 1);
-    EXPECT_EQ(extracted, 0);
-    EXPECT_EQ(ReadFile(temp.File("settings.ini")), "user settings");
-    EXPECT_EQ(zip.Extract("sub/other.ini", temp.Path().c_str(), &extracted), 1);
-    EXPECT_EQ(extracted, 1);
-    EXPECT_EQ(ReadFile(temp.File("sub\\other.ini")), "new other");
+TEST(UNZIPPER, ProtectedPatternsKeepOnlyExistingFiles) {
+  TEMPFOLDER temp;
+  ASSERT_TRUE(WriteFile(temp.File("settings.ini"), "user settings"));
+  UNZIPPER zip(Fixture("special.zip").c_str(), "", "readme.txt|*.ini;ignored");
+  int extracted = -1;
+  EXPECT_EQ(zip.Extract("settings.ini", temp.Path().c_str(), &extracted), 1);
+  EXPECT_EQ(extracted, 0);
+  EXPECT_EQ(ReadFile(temp.File("settings.ini")), "user settings");
+  EXPECT_EQ(zip.Extract("sub/other.ini", temp.Path().c_str(), &extracted), 1);
+  EXPECT_EQ(extracted, 1);
+  EXPECT_EQ(ReadFile(temp.File("sub\\other.ini")), "new other");
 }
 
 struct QUESTION_CASE {
-    const char *askOverwrite;
-    int button;
-    const char *shown;    // in the question
-    const char *content;  // of ask.txt afterwards
-    int extracted;
+  const char *askOverwrite;
+  int button;
+  const char *shown;   // in the question
+  const char *content; // of ask.txt afterwards
+  int extracted;
 };
 
 static const QUESTION_CASE QUESTION_CASES[] = {
@@ -126,30 +122,28 @@ static const QUESTION_CASE QUESTION_CASES[] = {
 
 class QUESTION : public testing::TestWithParam<QUESTION_CASE> {};
 
-TEST_P(QUESTION, DecidesTheReplacement)
-{
-    const QUESTION_CASE &c = GetParam();
-    TEMPFOLDER temp;
-    ASSERT_TRUE(WriteFile(temp.File("ask.txt"), "mine"));
-    UNZIPPER zip(Fixture("special.zip").c_str(), c.askOverwrite, "");
-    std::future<std::string> question = AnswerQuestion(c.button);
-    int extracted = -1;
-    EXPECT_EQ(zip.Extract("ask.txt", temp.Path().c_str(), &extracted), 1);
-    std::string text = question.get();
-    EXPECT_NE(text.find(c.shown), std::string::npos) << text;
-    EXPECT_NE(text.find("already exists"), std::string::npos) << text;
-    EXPECT_EQ(extracted, c.extracted);
-    EXPECT_EQ(ReadFile(temp.File("ask.txt")), c.content);
+TEST_P(QUESTION, DecidesTheReplacement) {
+  const QUESTION_CASE &c = GetParam();
+  TEMPFOLDER temp;
+  ASSERT_TRUE(WriteFile(temp.File("ask.txt"), "mine"));
+  UNZIPPER zip(Fixture("special.zip").c_str(), c.askOverwrite, "");
+  std::future<std::string> question = AnswerQuestion(c.button);
+  int extracted = -1;
+  EXPECT_EQ(zip.Extract("ask.txt", temp.Path().c_str(), &extracted), 1);
+  std::string text = question.get();
+  EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+  EXPECT_NE(text.find("already exists"), std::string::npos) << text;
+  EXPECT_EQ(extracted, c.extracted);
+  EXPECT_EQ(ReadFile(temp.File("ask.txt")), c.content);
 }
 
 INSTANTIATE_TEST_SUITE_P(TABLE, QUESTION, testing::ValuesIn(QUESTION_CASES));
 
-TEST(UNZIPPER, NoQuestionWhenTheFileIsNew)
-{
-    TEMPFOLDER temp;
-    UNZIPPER zip(Fixture("special.zip").c_str(), "ask.txt", "");
-    int extracted = -1;
-    EXPECT_EQ(zip.Extract("ask.txt", temp.Path().c_str(), &extracted), 1);
-    EXPECT_EQ(extracted, 1);
-    EXPECT_EQ(ReadFile(temp.File("ask.txt")), "asked");
+TEST(UNZIPPER, NoQuestionWhenTheFileIsNew) {
+  TEMPFOLDER temp;
+  UNZIPPER zip(Fixture("special.zip").c_str(), "ask.txt", "");
+  int extracted = -1;
+  EXPECT_EQ(zip.Extract("ask.txt", temp.Path().c_str(), &extracted), 1);
+  EXPECT_EQ(extracted, 1);
+  EXPECT_EQ(ReadFile(temp.File("ask.txt")), "asked");
 }

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 struct MATCH_CASE {
-    const char *pattern;
-    const char *name;
-    bool ignoreCase;
-    bool matches;
+  const char *pattern;
+  const char *name;
+  bool ignoreCase;
+  bool matches;
 };
 
 static const MATCH_CASE MATCH_CASES[] = {
@@ -31,7 +31,7 @@ static const MATCH_CASE MATCH_CASES[] = {
     {"[a-c]x", "dx", false, false},
     {"[A-C]x", "bx", true, true},
     {"[a\\]]x", "]x", false, true},
-    {"[abc.txt", "a.txt", false, false},     // a set without its "]" matches nothing
+    {"[abc.txt", "a.txt", false, false}, // a set without its "]" matches nothing
     {"\\*.txt", "*.txt", false, true},
     {"\\*.txt", "a.txt", false, false},
     {"file[[]1].txt", "file[1].txt", false, true},
@@ -44,22 +44,20 @@ static const MATCH_CASE MATCH_CASES[] = {
 
 class ZIPMATCH : public testing::TestWithParam<MATCH_CASE> {};
 
-TEST_P(ZIPMATCH, MatchesAsTheRulesSay)
-{
-    const MATCH_CASE &c = GetParam();
-    EXPECT_EQ(ZipMatch(c.pattern, c.name, c.ignoreCase), c.matches)
-        << (c.pattern ? c.pattern : "<null>") << " vs " << (c.name ? c.name : "<null>");
+TEST_P(ZIPMATCH, MatchesAsTheRulesSay) {
+  const MATCH_CASE &c = GetParam();
+  EXPECT_EQ(ZipMatch(c.pattern, c.name, c.ignoreCase), c.matches)
+      << (c.pattern ? c.pattern : "<null>") << " vs " << (c.name ? c.name : "<null>");
 }
 
 INSTANTIATE_TEST_SUITE_P(TABLE, ZIPMATCH, testing::ValuesIn(MATCH_CASES));
 
-TEST(ZIPLITERALPATTERN, MatchesOnlyTheNameItself)
-{
-    const char *names[] = {"file[1].txt", "what?.txt", "star*.txt", "plain.txt", "a]b"};
-    for (const char *name : names) {
-        std::string pattern = ZipLiteralPattern(name);
-        EXPECT_TRUE(ZipMatch(pattern.c_str(), name, false)) << name << " as " << pattern;
-    }
-    EXPECT_FALSE(ZipMatch(ZipLiteralPattern("file[1].txt").c_str(), "file1.txt", false));
-    EXPECT_FALSE(ZipMatch(ZipLiteralPattern("what?.txt").c_str(), "whatX.txt", false));
+TEST(ZIPLITERALPATTERN, MatchesOnlyTheNameItself) {
+  const char *names[] = {"file[1].txt", "what?.txt", "star*.txt", "plain.txt", "a]b"};
+  for (const char *name : names) {
+    std::string pattern = ZipLiteralPattern(name);
+    EXPECT_TRUE(ZipMatch(pattern.c_str(), name, false)) << name << " as " << pattern;
+  }
+  EXPECT_FALSE(ZipMatch(ZipLiteralPattern("file[1].txt").c_str(), "file1.txt", false));
+  EXPECT_FALSE(ZipMatch(ZipLiteralPattern("what?.txt").c_str(), "whatX.txt", false));
 }

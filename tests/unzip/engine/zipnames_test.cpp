@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 struct NAME_CASE {
-    const char *stored;
-    ZIPNAME_RESULT result;
-    const char *parts; // joined with "|"
-    ZIPNAME_RULES rules;
+  const char *stored;
+  ZIPNAME_RESULT result;
+  const char *parts; // joined with "|"
+  ZIPNAME_RULES rules;
 };
 
 static const ZIPNAME_RULES PLAIN = {false, false, false};
@@ -21,7 +21,9 @@ static const NAME_CASE NAME_CASES[] = {
     {"with blank.txt", ZIPNAME_FILE, "with blank.txt", PLAIN},
     {"with blank.txt", ZIPNAME_FILE, "with_blank.txt", {false, true, false}},
     {"colon:name.txt", ZIPNAME_FILE, "colon_name.txt", PLAIN},
-    {"ctrl\x01" "char.txt", ZIPNAME_FILE, "ctrlchar.txt", PLAIN},
+    {"ctrl\x01"
+     "char.txt",
+     ZIPNAME_FILE, "ctrlchar.txt", PLAIN},
     {"file.txt;12", ZIPNAME_FILE, "file.txt", PLAIN},
     {"file.txt;12", ZIPNAME_FILE, "file.txt;12", {false, false, true}},
     {"file;v2.txt", ZIPNAME_FILE, "file;v2.txt", PLAIN},
@@ -42,9 +44,15 @@ static const NAME_CASE NAME_CASES[] = {
     {"conin$", ZIPNAME_OUTSIDE, "", PLAIN},
     {"com10.txt", ZIPNAME_FILE, "com10.txt", PLAIN},
     {"console.txt", ZIPNAME_FILE, "console.txt", PLAIN},
-    {"a\x16:b.txt", ZIPNAME_OUTSIDE, "", PLAIN},  // Control-V may not smuggle a ":" in
+    {"a\x16:b.txt", ZIPNAME_OUTSIDE, "", PLAIN}, // Control-V may not smuggle a ":" in
     {"a\x16/b.txt", ZIPNAME_OUTSIDE, "", PLAIN},
-    {"a\x16" "\x01" "b.txt", ZIPNAME_FILE, "a\x01" "b.txt", PLAIN},
+    {"a\x16"
+     "\x01"
+     "b.txt",
+     ZIPNAME_FILE,
+     "a\x01"
+     "b.txt",
+     PLAIN},
     {"dots/.../x.txt", ZIPNAME_OUTSIDE, "", PLAIN},
     {"sub/ ../x.txt", ZIPNAME_OUTSIDE, "", PLAIN},
     {"", ZIPNAME_EMPTY, "", PLAIN},
@@ -54,18 +62,17 @@ static const NAME_CASE NAME_CASES[] = {
 
 class ZIPNAMES : public testing::TestWithParam<NAME_CASE> {};
 
-TEST_P(ZIPNAMES, MapsOrRefuses)
-{
-    const NAME_CASE &c = GetParam();
-    std::vector<std::string> parts;
-    ZIPNAME_RESULT result = ZipMapName(c.stored, c.rules, &parts);
-    EXPECT_EQ(result, c.result) << c.stored;
-    if (result == ZIPNAME_FILE || result == ZIPNAME_FOLDER) {
-        std::string joined;
-        for (const std::string &part : parts)
-            joined += (joined.empty() ? "" : "|") + part;
-        EXPECT_EQ(joined, c.parts) << c.stored;
-    }
+TEST_P(ZIPNAMES, MapsOrRefuses) {
+  const NAME_CASE &c = GetParam();
+  std::vector<std::string> parts;
+  ZIPNAME_RESULT result = ZipMapName(c.stored, c.rules, &parts);
+  EXPECT_EQ(result, c.result) << c.stored;
+  if (result == ZIPNAME_FILE || result == ZIPNAME_FOLDER) {
+    std::string joined;
+    for (const std::string &part : parts)
+      joined += (joined.empty() ? "" : "|") + part;
+    EXPECT_EQ(joined, c.parts) << c.stored;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(TABLE, ZIPNAMES, testing::ValuesIn(NAME_CASES));
