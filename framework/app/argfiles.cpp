@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "framework/app/orlix.h"
+#include "framework/text/stringarray.h"
 
 namespace {
 
@@ -50,27 +51,14 @@ std::vector<STRING> FindArgumentFiles(const STRING &exepath, const STRING &progr
 }
 
 std::vector<STRING> ReadArgumentFile(const STRING &path) {
+  STRINGARRAY file;
+  file.Load(path.Ptr(), FALSE);
   std::vector<STRING> lines;
-  HANDLE file =
-      CreateFileA(path.Ptr(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return lines;
-  STRING content;
-  content.Make(0, "");
-  char chunk[4096];
-  DWORD got = 0;
-  while (ReadFile(file, chunk, sizeof(chunk), &got, nullptr) && got > 0)
-    content.AppendBytes(chunk, static_cast<STRING_SIZE_T>(got));
-  CloseHandle(file);
-  for (int i = 0;; i++) {
-    STRING line = content.Line(i);
-    if (line.IsNull())
-      break;
-    if (!line.IsEmpty() && line.Ptr()[line.Length() - 1] == '\r')
-      line.CutRight(1);
-    if (line.IsEmpty())
-      continue;
-    lines.push_back(line.Strip('B', " \t\r"));
+  for (int i = 0; i < file.Count(); i++) {
+    STRING line = *file.Get(i);
+    // A line of blanks is an argument too: an empty one.
+    if (!line.IsEmpty())
+      lines.push_back(line.Strip('B', " \t\r"));
   }
   return lines;
 }
