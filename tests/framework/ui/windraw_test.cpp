@@ -3,6 +3,10 @@
 
 #include <thread>
 
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include "framework/ui/folderbrowser_win32.h"
 #include "framework/ui/helpfile_win32.h"
 #include "framework/ui/windraw_win32.h"
@@ -62,6 +66,23 @@ TEST(Help, WithoutHelpFileHelpDoesNothing) {
   DrainMessages();
 }
 
+// The text of the folder tree's selected entry in a folder browser of this process.
+std::string SelectedFolderName(HWND browser) {
+  HWND tree = FindWindowExA(browser, nullptr, "SysTreeView32", nullptr);
+  if (!tree)
+    return std::string();
+  HTREEITEM item = TreeView_GetSelection(tree);
+  char text[MAX_PATH] = "";
+  TVITEMA data = {};
+  data.mask = TVIF_TEXT;
+  data.hItem = item;
+  data.pszText = text;
+  data.cchTextMax = sizeof(text);
+  if (!item || !SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&data)))
+    return std::string();
+  return text;
+}
+
 struct BROWSECASE {
   const char *Name;
   int Button;
@@ -73,11 +94,15 @@ class FolderBrowser : public ::testing::TestWithParam<BROWSECASE> {};
 TEST_P(FolderBrowser, StartsAtTheFolderAndCancelGivesEmpty) {
   TESTSUPPORT::TEMPFOLDER start;
   int button = GetParam().Button;
-  std::thread driver([button] {
+  std::string leaf = start.Path().substr(start.Path().rfind('\\') + 1);
+  std::thread driver([button, leaf] {
     HWND browser = UIDRIVER::WaitForWindow(nullptr, "#32770", GetCurrentProcessId(), 5000);
-    Sleep(500);
-    if (browser)
-      UIDRIVER::Click(browser, button);
+    if (!browser)
+      return;
+    // The browser selects the start folder after it opens; a click before that would pick another one.
+    for (int wait = 0; wait < 100 && SelectedFolderName(browser) != leaf; wait++)
+      Sleep(50);
+    UIDRIVER::Click(browser, button);
   });
   STRING chosen("unset");
   BrowseForFolder(chosen, nullptr, "Pick a folder", start.Path().c_str(), 0);
