@@ -110,8 +110,9 @@ TEST_P(FolderBrowser, StartsAtTheFolderAndCancelGivesEmpty) {
   EXPECT_STREQ(chosen.Ptr(), GetParam().Chosen ? start.Path().c_str() : "");
 }
 
+// Cancel first: Wine's shell fills the folder tree of its first browser too late for the start selection.
 INSTANTIATE_TEST_SUITE_P(Answers, FolderBrowser,
-                         ::testing::Values(BROWSECASE{"ok", IDOK, true}, BROWSECASE{"cancel", IDCANCEL, false}),
+                         ::testing::Values(BROWSECASE{"cancel", IDCANCEL, false}, BROWSECASE{"ok", IDOK, true}),
                          [](const ::testing::TestParamInfo<BROWSECASE> &info) { return std::string(info.param.Name); });
 
 } // namespace
