@@ -5,7 +5,8 @@ set -euo pipefail
 PACKAGES=(
   cmake make python3
   g++-mingw-w64-i686 g++-mingw-w64-i686-posix binutils-mingw-w64-i686 libz-mingw-w64-dev
-  wine wine32:i386 xvfb
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  wine wine32:i386 wine64 xvfb
   googletest
   clang libclang-rt-14-dev zlib1g-dev libdeflate-dev
 )

@@ -4,8 +4,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$root/build}"
 
-bash "$root/tools/bootstrap.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+bash "$root/tools/configure.sh" "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target setup setupenglish setupgerman
 
 # The distribution folder a maker ships: the program, its language modules and the product.

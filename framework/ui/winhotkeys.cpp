@@ -44,7 +44,11 @@ void EndAsUnhandledFault() {
   EXCEPTION_RECORD record = {};
   record.ExceptionCode = EXCEPTION_NONCONTINUABLE_EXCEPTION;
   record.ExceptionFlags = EXCEPTION_NONCONTINUABLE;
+#ifdef _WIN64
+  record.ExceptionAddress = reinterpret_cast<void *>(context.Rip);
+#else
   record.ExceptionAddress = reinterpret_cast<void *>(context.Eip);
+#endif
   EXCEPTION_POINTERS pointers = {&record, &context};
   LPTOP_LEVEL_EXCEPTION_FILTER handler = SetUnhandledExceptionFilter(nullptr);
   if (handler)
