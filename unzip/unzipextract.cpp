@@ -127,7 +127,7 @@ int UNZIPEXTRACTOR::Pass(const ZIPMEMBER &member, uint64_t data, bool *stop) {
       Progress.Say("OK\n");
     return result;
   }
-  if (Options.toConsole) {
+  if (Options.ToStandardOutput()) {
     fflush(stdout);
     return Output(member, data, GetStdHandle(STD_OUTPUT_HANDLE), stop);
   }

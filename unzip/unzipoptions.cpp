@@ -37,8 +37,10 @@ bool ApplyLetter(char letter, bool negate, UNZIPOPTIONS *o) {
     o->binary = on;
     return true;
   case 'c':
-  case 'p':
     o->toConsole = on;
+    return true;
+  case 'p':
+    o->toPipe = on;
     return true;
   case 'd':
   case 'e':
@@ -106,7 +108,7 @@ bool ApplyGroup(const char *group, UNZIPOPTIONS *o) {
 
 // "-c", "-l", "-p", "-t", "-u" and "-v" each choose what the call does: only one may be given.
 int Modes(const UNZIPOPTIONS &o) {
-  return (o.toConsole ? 1 : 0) + (o.listShort ? 1 : 0) + (o.test ? 1 : 0) + (o.update ? 1 : 0) +
+  return (o.toConsole ? 1 : 0) + (o.toPipe ? 1 : 0) + (o.listShort ? 1 : 0) + (o.test ? 1 : 0) + (o.update ? 1 : 0) +
          (o.listVerbose ? 1 : 0);
 }
 

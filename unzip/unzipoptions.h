@@ -9,7 +9,8 @@
 struct UNZIPOPTIONS {
   int textMode = 0;          // "-a", "-aa": accepted; members are always written as stored
   bool binary = false;       // "-b"
-  bool toConsole = false;    // "-c", "-p": member data to standard output
+  bool toConsole = false;    // "-c": member data to standard output
+  bool toPipe = false;       // "-p": the same, as a mode of its own
   bool freshen = false;      // "-f": only files that exist and are older
   bool junkPaths = false;    // "-j"
   bool listShort = false;    // "-l"
@@ -32,7 +33,8 @@ struct UNZIPOPTIONS {
   std::string root;
 
   bool Lists() const { return listShort || listVerbose; }
-  bool Writes() const { return !Lists() && !test && !toConsole; }
+  bool ToStandardOutput() const { return toConsole || toPipe; }
+  bool Writes() const { return !Lists() && !test && !ToStandardOutput(); }
 };
 
 // Parses argv[1..argc) into *options. Returns UNZIP_OK, or UNZIP_BADOPTIONS after writing the

@@ -130,7 +130,7 @@ BOOL UNZIPPER::ReplaceConfirmed(const STRING &member, const STRING &folder) cons
     STRING text = FormatResource(IDS_ASK_OVERWRITE, shown.IsEmpty() ? member : shown);
     STRING title = OSYS::GetStringFromResource(IDS_ASK_OVERWRITE_TITLE);
     LOGIT("UNZIPPER::Extract asks %s\n", text.Ptr());
-    return YesNoMsgBox(nullptr, title.Ptr(), text.Ptr());
+    return YesNoMsgBox(GetActiveWindow(), title.Ptr(), text.Ptr());
   }
   return TRUE;
 }

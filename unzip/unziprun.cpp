@@ -123,6 +123,9 @@ int RunArchives(const UNZIPOPTIONS &options, UNZIPPATHS &paths, const UNZIPBUFFE
     tally.Add(archive);
     result = std::max(result, archive);
   }
+  // A single existing name that holds no zipfile directory is tried once more with ".zip".
+  if (!wildcard && result == UNZIP_NOZIP && IsFile(names[0] + ".zip"))
+    result = UnzipProcessArchive(names[0] + ".zip", options, paths, buffers, report, progress);
   if (wildcard)
     tally.Write(progress);
   return result;

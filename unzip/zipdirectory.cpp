@@ -217,9 +217,10 @@ int ZIPDIRECTORY::Fail(int code) {
 int ZIPDIRECTORY::LocateData(const ZIPMEMBER &member, uint64_t *data) {
   int64_t at = (int64_t)member.header.localOffset + shift;
   if (at < 0) {
+    // The member's own fault: the members after it are still extracted.
     report.Say("error [%s]:  attempt to seek before beginning of zipfile\n%s", archive.c_str(),
                ZIPDIRECTORY_BINARYHINT);
-    return Fail(UNZIP_BADZIP);
+    return UNZIP_BADZIP;
   }
   uint64_t header = (uint64_t)at;
   bool moved = false;

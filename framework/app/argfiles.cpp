@@ -28,11 +28,19 @@ STRING ProgramArgFileName(const STRING &exepath) {
   return exepath.Mid(start, exepath.Length() - start - 4) + "_" + ARGFILENAME;
 }
 
+// folder\name; a drive's root ("D:\", as the start folder reads there) gets no second separator, so the
+// same file is found under one spelling from both folders.
+STRING InFolder(const STRING &folder, const char *name) {
+  STRING path(folder);
+  path.Strip('R', "\\/");
+  return path + "\\" + name;
+}
+
 void Keep(std::vector<STRING> &kept, const STRING &path) {
   if (!IsFile(path))
     return;
   for (const STRING &existing : kept)
-    if (existing == path)
+    if (StringCompareNoCase(existing.Ptr(), path.Ptr()) == 0)
       return;
   kept.push_back(path);
 }
@@ -43,9 +51,9 @@ std::vector<STRING> FindArgumentFiles(const STRING &exepath, const STRING &progr
   std::vector<STRING> kept;
   STRING second = ProgramArgFileName(exepath);
   for (const STRING *folder : {&programdir, &startdir}) {
-    Keep(kept, *folder + "\\" + ARGFILENAME);
+    Keep(kept, InFolder(*folder, ARGFILENAME));
     if (!second.IsNull())
-      Keep(kept, *folder + "\\" + second);
+      Keep(kept, InFolder(*folder, second.Ptr()));
   }
   return kept;
 }

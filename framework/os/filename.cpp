@@ -83,6 +83,12 @@ FILENAME &FILENAME::operator=(const char *text) {
   return *this;
 }
 
+FILENAME FILENAME::Literal(const STRING &path) {
+  FILENAME literal;
+  literal.STRING::operator=(path);
+  return literal;
+}
+
 void FILENAME::Construct(const char *text) {
   if (text == nullptr) {
     Free();

@@ -29,6 +29,9 @@ public:
   FILENAME(const FILENAME &other);
   FILENAME &operator=(const FILENAME &other) = default;
   FILENAME &operator=(const char *text);
+  // A path taken as it stands, without special names or expansion: names found on disk are no shell
+  // strings, and "%USERNAME%.txt" must stay that file.
+  static FILENAME Literal(const STRING &path);
 
   // The last component, the path before it ("." when there is none), and whether the path starts at a
   // root, a drive or "~".

@@ -30,6 +30,9 @@ BOOL IsFileEntry(const FILENAME &path) {
   return attributes != -1 && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// The folder a tree's entries are joined to: an empty one is the current folder, never the drive's root.
+FILENAME TreeRoot(const FILENAME &dir) { return dir.IsEmpty() ? FILENAME(".") : dir; }
+
 // The components of a path after which folders are created, and the folder they start from.
 STRINGARRAY SplitForCreation(const FILENAME &path, STRING *built) {
   if (path.Left(2) == "\\\\") {
@@ -73,7 +76,7 @@ int ListFiles(const FILENAME &dir, const char *pattern, STRINGARRAY *list, BOOL 
   FINDSEARCH search(FILENAME(dir, pattern), &found);
   for (BOOL more = search.Found(); more; more = search.Next(&found)) {
     // Found names are literal: joined as names, "~$doc.txt" would read as absolute and leave the tree.
-    FILENAME entry(dir + "\\" + found.cFileName);
+    FILENAME entry = FILENAME::Literal(TreeRoot(dir) + "\\" + found.cFileName);
     if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
       howmany++;
       if (list) {
@@ -103,8 +106,8 @@ BOOL CopyFileList(const FILENAME &from, const FILENAME &to, const STRINGARRAY &l
       ORLIX_ASSERT_TEXT(FALSE, "source.Left((STRING_SIZE_T)fromlen)==from", info.Ptr());
       continue;
     }
-    FILENAME target(to + source.Mid(fromlen));
-    FILENAME entry(source);
+    FILENAME target = FILENAME::Literal(to + source.Mid(fromlen));
+    FILENAME entry = FILENAME::Literal(source);
     if (entry.IsDirectory())
       CreateDirectoryPath(target);
     else if (!entry.Copy(target, !keepexisting))
@@ -116,9 +119,10 @@ BOOL CopyFileList(const FILENAME &from, const FILENAME &to, const STRINGARRAY &l
 BOOL CopyDirectoryTree(const FILENAME &from, const FILENAME &to, const char *pattern, BOOL recursive,
                        BOOL keepexisting) {
   STRINGARRAY list;
-  ListFiles(from, pattern, &list, recursive);
-  list.Add(from);
-  return CopyFileList(from, to, list, keepexisting);
+  FILENAME root = TreeRoot(from);
+  ListFiles(root, pattern, &list, recursive);
+  list.Add(root);
+  return CopyFileList(root, to, list, keepexisting);
 }
 
 int DeleteDirectoryTree(const FILENAME &dir, const char *pattern, BOOL recursive) {
@@ -129,14 +133,14 @@ int DeleteDirectoryTree(const FILENAME &dir, const char *pattern, BOOL recursive
     ListFiles(dir, pattern, &list, recursive);
   list.Add(dir);
   for (int i = list.Count() - 1; i >= 0; i--) {
-    FILENAME entry(*list.Get(i));
+    FILENAME entry = FILENAME::Literal(*list.Get(i));
     if (!IsFileEntry(entry))
       continue;
     entry.Remove();
     list.DeleteItem(i);
   }
   for (int i = 0; i < list.Count(); i++)
-    FILENAME(*list.Get(i)).RemoveDirectory();
+    FILENAME::Literal(*list.Get(i)).RemoveDirectory();
   return list.Count();
 }
 

@@ -55,6 +55,14 @@ int DecodeEscape(const char *text, char *out, const char *whole) {
   return 4;
 }
 
+// Formats into buf, cut to its size; a cut text is reported.
+void FormatBuffer(char (&buf)[STRING_FORMATBUFFER], const char *fmt, va_list args) {
+  int rc = vsnprintf(buf, sizeof(buf), StringCheckNull(fmt, "Format"), args);
+  buf[sizeof(buf) - 1] = 0;
+  if (rc < 0 || rc >= static_cast<int>(sizeof(buf)) - 1)
+    AssertionReport(FALSE, "rc>=0 && rc<sizeof(buf)-1", __FILE__, __LINE__, nullptr, FALSE);
+}
+
 BOOL CheckHowMany(STRING_SIZE_T howmany) {
   return ORLIX_ASSERT_TEXT(howmany >= 0, "howmany>=0", nullptr) && howmany >= 0;
 }
@@ -62,6 +70,9 @@ BOOL CheckHowMany(STRING_SIZE_T howmany) {
 } // namespace
 
 STRING &STRING::Append(const char *text, STRING_SIZE_T length) {
+  // The text standing in for NULL is as long as it is, whatever length the caller meant.
+  if (text == nullptr)
+    length = -1;
   text = StringCheckNull(text, "STRING::Append op1");
   if (length < 0)
     length = static_cast<STRING_SIZE_T>(strlen(text));
@@ -88,10 +99,7 @@ STRING &STRING::AppendBytes(const void *data, STRING_SIZE_T n) {
 
 STRING &STRING::AppendFormatV(const char *fmt, va_list args) {
   char buf[STRING_FORMATBUFFER];
-  int rc = vsnprintf(buf, sizeof(buf), StringCheckNull(fmt, "Format"), args);
-  buf[sizeof(buf) - 1] = 0;
-  if (rc < 0 || rc >= static_cast<int>(sizeof(buf)) - 1)
-    AssertionReport(FALSE, "rc>=0 && rc<sizeof(buf)-1", __FILE__, __LINE__, nullptr, FALSE);
+  FormatBuffer(buf, fmt, args);
   return Append(buf);
 }
 
@@ -104,13 +112,15 @@ STRING &STRING::AppendFormat(const char *fmt, ...) {
 }
 
 STRING &STRING::Format(const char *fmt, ...) {
-  Make(0, "");
-  CodePage = STRING_CODEPAGE_DEFAULT;
+  // Formatted before the old text goes: an argument may point into it.
+  char buf[STRING_FORMATBUFFER];
   va_list args;
   va_start(args, fmt);
-  AppendFormatV(fmt, args);
+  FormatBuffer(buf, fmt, args);
   va_end(args);
-  return *this;
+  Make(0, "");
+  CodePage = STRING_CODEPAGE_DEFAULT;
+  return Append(buf);
 }
 
 STRING &STRING::Insert(const char *text, STRING_SIZE_T pos) {

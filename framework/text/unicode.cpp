@@ -74,9 +74,10 @@ UINT SystemCodePage(int codepage) {
 unsigned char SystemFromUnicode(uint16_t unit, int codepage) {
   wchar_t wide = static_cast<wchar_t>(unit);
   char byte = 0;
-  BOOL useddefault = FALSE;
-  int n = WideCharToMultiByte(SystemCodePage(codepage), 0, &wide, 1, &byte, 1, nullptr, &useddefault);
-  if (n != 1 || useddefault)
+  // The system's default character ("?") counts as its conversion: the low byte of U+4E00 would be a
+  // NUL in the middle of a text.
+  int n = WideCharToMultiByte(SystemCodePage(codepage), 0, &wide, 1, &byte, 1, nullptr, nullptr);
+  if (n != 1)
     return static_cast<unsigned char>(unit & 0xFF);
   return static_cast<unsigned char>(byte);
 }

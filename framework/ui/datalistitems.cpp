@@ -18,6 +18,9 @@ BOOL IsListPlaceholder(const CONTROL &control) {
 LISTITEMBASE::~LISTITEMBASE() = default;
 
 BOOL LISTITEMBASE::AttachList(HWND dialog) {
+  // A list made from a placeholder by an earlier Put stays: dropping the wrapper would destroy it.
+  if (pList && pList->IsValid() && GetParent(pList->Hwnd()) == dialog)
+    return TRUE;
   pList.reset();
   CONTROL control(dialog, Id);
   if (IsListPlaceholder(control))

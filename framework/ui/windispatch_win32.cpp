@@ -156,7 +156,7 @@ LRESULT WINDOW::DispatchNotify(const NMHDR *header) {
         return OnNotify(code, control, 0);
     if (code == static_cast<int>(LVN_COLUMNCLICK)) {
       const NMLISTVIEW *pnm = reinterpret_cast<const NMLISTVIEW *>(header);
-      ORLIX_ASSERT(pnm->iItem == -1, nullptr);
+      ORLIX_ASSERT_TEXT(pnm->iItem == -1, "pnm->iItem==-1", nullptr);
       return OnNotify(code, control, pnm->iSubItem);
     }
     if (code == static_cast<int>(LVN_KEYDOWN))

@@ -99,7 +99,7 @@ RECT WINDOW::GetRect() const {
 
 RECT WINDOW::GetClientRect() const {
   RECT rect = {};
-  ORLIX_ASSERT(this->hWnd != HWND_DESKTOP, nullptr);
+  ORLIX_ASSERT_TEXT(this->hWnd != HWND_DESKTOP, "this->hWnd!=HWND_DESKTOP", nullptr);
   if (hWnd)
     ::GetClientRect(hWnd, &rect);
   return rect;
@@ -144,7 +144,7 @@ void WINDOW::CenterWindow(HWND reference) {
 BOOL WINDOW::SetZOrder(int topbottom, HWND after) {
   HWND insertafter = topbottom == -1 ? HWND_BOTTOM : HWND_TOP;
   if (after) {
-    ORLIX_ASSERT(topbottom == +1, nullptr);
+    ORLIX_ASSERT_TEXT(topbottom == +1, "topbottom==+1", nullptr);
     insertafter = after;
   }
   return SetWindowPos(hWnd, insertafter, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOMOVE | SWP_NOSIZE);

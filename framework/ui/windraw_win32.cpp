@@ -5,6 +5,7 @@
 
 #include "framework/app/orlix.h"
 #include "framework/os/osys_win32.h"
+#include "framework/text/unicode.h"
 #include "framework/ui/wintext_win32.h"
 
 namespace {
@@ -89,11 +90,7 @@ SCREENFONT CreateScreenFont(const char *facename, int size, BOOL bold, BOOL ital
   font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
   font.lfItalic = italic ? 1 : 0;
   font.lfPitchAndFamily = fixedpitch ? (FIXED_PITCH | FF_MODERN) : 0;
-  CHARSETINFO charset = {};
-  font.lfCharSet =
-      TranslateCharsetInfo(reinterpret_cast<DWORD *>(static_cast<uintptr_t>(codepage)), &charset, TCI_SRCCODEPAGE)
-          ? static_cast<BYTE>(charset.ciCharset)
-          : DEFAULT_CHARSET;
+  font.lfCharSet = static_cast<BYTE>(GetUNICODE().GetFontCharset(codepage, DEFAULT_CHARSET));
   WSTRING face = WinWideText(facename);
   lstrcpynW(font.lfFaceName, face.Ptr(), LF_FACESIZE);
   return SCREENFONT(CreateFontIndirectW(&font));

@@ -12,8 +12,8 @@ LISTCONTROL::LISTCONTROL(HWND parent, int id, const char *classname, DWORD style
     : CONTROL(parent, id, classname, style, placeholderid, text, exstyle), IsListBox(IsClass("ListBox")) {}
 
 LISTBOX::LISTBOX(HWND parent, int id, DWORD extrastyle, int placeholderid)
-    : LISTCONTROL(parent, id, "ListBox", extrastyle | WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, placeholderid,
-                  "LISTBOX", WS_EX_CLIENTEDGE) {}
+    : LISTCONTROL(parent, id, "ListBox", extrastyle | WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY,
+                  placeholderid, "LISTBOX", WS_EX_CLIENTEDGE) {}
 
 DROPDOWNLIST::DROPDOWNLIST(HWND parent, int id) : LISTCONTROL(parent, id) {
   ORLIX_ASSERT(this->IsDropdownList() || !this->IsValid(), nullptr);

@@ -121,6 +121,8 @@ def damaged_set(out, basic):
     wrong = bytearray(basic)
     patch(wrong, entries[1] + 42, "<I", local_of(wrong, entries[1]) + 7)
     write(out, "wrongoffset.zip", wrong)
+    # The first member's bytes are gone: its offset now lies before the archive's start.
+    write(out, "cutstart.zip", basic[local_of(basic, entries[1]):])
     multi = bytearray(basic)
     patch(multi, end_record(multi) + 4, "<H", 2)
     patch(multi, end_record(multi) + 6, "<H", 2)
@@ -182,6 +184,9 @@ def names_set(out):
         write(out, os.path.join("multi", "part%d.zip" % n), make_zip([("p%d.txt" % n, b"part", zipfile.ZIP_STORED, 0)]))
     os.makedirs(os.path.join(out, "folder.zip"), exist_ok=True)
     write(out, "retry.zip", make_zip([("retry.txt", b"found with .zip", zipfile.ZIP_STORED, 0)]))
+    # A file without a zipfile directory beside the archive of the same name with ".zip".
+    write(out, "again", b"not an archive")
+    write(out, "again.zip", make_zip([("again.txt", b"found on the second try", zipfile.ZIP_STORED, 0)]))
 
 
 def descriptor_set(out):

@@ -104,6 +104,11 @@ TEST(ArgumentFiles, FoundBesideTheProgramThenInTheStartFolderOnce) {
   EXPECT_TRUE(files[2] == (start.File("setup_commandline.ini")).c_str());
   std::vector<STRING> same = FindArgumentFiles(exe, STRING(program.Path().c_str()), STRING(program.Path().c_str()));
   EXPECT_EQ(same.size(), 1u);
+  // A root folder reads "D:\\" as the start folder and "D:" as the program's; case does not matter either.
+  std::string upper = program.Path();
+  for (char &c : upper)
+    c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(FindArgumentFiles(exe, STRING(program.Path().c_str()), STRING((upper + "\\").c_str())).size(), 1u);
   STRING other = STRING(program.Path().c_str()) + "\\setup.com";
   TESTSUPPORT::WriteFile(program.File("setup_commandline.ini"), "/D\n");
   EXPECT_EQ(FindArgumentFiles(other, STRING(program.Path().c_str()), STRING(program.Path().c_str())).size(), 1u);

@@ -22,9 +22,8 @@ BOOL IsFolder(const std::string &path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Exit code of tools/fileprobe trying the access from another process: 0 opened, 1 refused for sharing.
-DWORD Probe(const std::string &path, const char *access) {
-  std::string command = "\"" + TESTSUPPORT::Env("ORLIX_TOOLS_DIR") + "\\fileprobe.exe\" \"" + path + "\" " + access;
+// Runs command line and waits for it: its exit code, or 99 when it could not start.
+DWORD RunAndWait(const std::string &command) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};
@@ -38,6 +37,11 @@ DWORD Probe(const std::string &path, const char *access) {
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return code;
+}
+
+// Exit code of tools/fileprobe trying the access from another process: 0 opened, 1 refused for sharing.
+DWORD Probe(const std::string &path, const char *access) {
+  return RunAndWait("\"" + TESTSUPPORT::Env("ORLIX_TOOLS_DIR") + "\\fileprobe.exe\" \"" + path + "\" " + access);
 }
 
 // Builds x.txt, s\y.txt, s\t\z.dat and .hidden\h.txt below root.
@@ -105,19 +109,7 @@ BOOL MakeSymbolicLink(const std::string &link, const std::string &target) {
 }
 
 // Runs a Unix program under Wine (which starts Unix executables given by their Z: path); FALSE elsewhere.
-BOOL RunUnix(const std::string &command) {
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process = {};
-  std::vector<char> line(command.begin(), command.end());
-  line.push_back(0);
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return FALSE;
-  WaitForSingleObject(process.hProcess, 30000);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return TRUE;
-}
+BOOL RunUnix(const std::string &command) { return RunAndWait(command) != 99; }
 
 // The Unix path of a Windows path under Wine; empty elsewhere.
 std::string UnixPath(const std::string &path) {
@@ -359,6 +351,29 @@ TEST(FolderTrees, DeleteDirectoryTree) {
   RemoveDirectoryA((root + "\\.hidden").c_str());
   EXPECT_EQ(OSYS::DeleteDirectoryTree(FILENAME(root.c_str()), "*.*", TRUE), 1);
   EXPECT_FALSE(IsFolder(root));
+}
+
+// An empty folder is the current one: entries are never joined to the drive's root, and names found on
+// disk are not expanded as shell strings.
+TEST(FolderTrees, EmptyFolderIsTheCurrentOneAndNamesStayLiteral) {
+  TESTSUPPORT::INFOLDER here;
+  std::string rootfile = "C:\\orlix-listing-probe.txt";
+  ASSERT_TRUE(TESTSUPPORT::WriteFile(rootfile, "at the root"));
+  ASSERT_TRUE(TESTSUPPORT::WriteFile("orlix-listing-probe.txt", "here"));
+  ASSERT_TRUE(TESTSUPPORT::WriteFile("%USERNAME%.txt", "placeholder"));
+  STRINGARRAY list;
+  EXPECT_EQ(OSYS::ListFiles(FILENAME(""), "*.*", &list, FALSE), 2);
+  for (int i = 0; i < list.Count(); i++)
+    EXPECT_EQ(list.Get(i)->Left(2), ".\\") << list.Get(i)->Ptr();
+  TEMPFOLDER copy;
+  EXPECT_TRUE(OSYS::CopyDirectoryTree(FILENAME(""), FILENAME(copy.Path().c_str()), "*.*", TRUE, FALSE));
+  EXPECT_EQ(TESTSUPPORT::ReadFile(copy.File("%USERNAME%.txt")), "placeholder");
+  EXPECT_EQ(TESTSUPPORT::ReadFile(copy.File("orlix-listing-probe.txt")), "here");
+  OSYS::DeleteDirectoryTree(FILENAME(""), "*.*", TRUE);
+  EXPECT_FALSE(FileExists("orlix-listing-probe.txt"));
+  EXPECT_FALSE(FileExists("%USERNAME%.txt"));
+  EXPECT_EQ(TESTSUPPORT::ReadFile(rootfile), "at the root");
+  DeleteFileA(rootfile.c_str());
 }
 
 TEST(FolderTrees, DeleteDirectoryTreeNeverFollowsAJunction) {

@@ -244,6 +244,9 @@ TEST(StringEdit, AppendAndConcatenate) {
   EXPECT_EQ((STRING("a", 866) + "b").GetCodePage(), 1252);
   EXPECT_EQ(Text(STRING().Format("%s-%03d", "x", 7)), "x-007");
   EXPECT_EQ(Text(STRING("n=").AppendFormat("%d", 5)), "n=5");
+  STRING self("own");
+  EXPECT_EQ(Text(self.Format("%s!", self.Ptr())), "own!") << "an argument pointing into the text itself";
+  EXPECT_EQ(Text(STRING("a").Append(nullptr, 40)), "a<NULL>") << "no bytes past the stand-in text";
   EXPECT_EQ(STRING("42abc").ToInt(), 42);
   EXPECT_DOUBLE_EQ(STRING("2.5").ToFloat(), 2.5);
   EXPECT_EQ(STRING().ToInt(), 0);

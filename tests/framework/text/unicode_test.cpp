@@ -138,8 +138,8 @@ TEST(UnicodeCases, FallbacksForCharactersNoPageHas) {
   struct {
     uint16_t Unit;
     unsigned char Byte;
-  } cases[] = {{0x2554, '+'}, {0x2500, '-'}, {0x2502, '|'}, {0x2550, '='},
-               {0x2551, '"'}, {0x253C, '+'}, {0x0007, 7},   {0x001F, 31}};
+  } cases[] = {{0x2554, '+'}, {0x2500, '-'}, {0x2502, '|'}, {0x2550, '='}, {0x2551, '"'},
+               {0x253C, '+'}, {0x0007, 7},   {0x001F, 31},  {0x4E00, '?'}};
   for (const auto &c : cases)
     EXPECT_EQ(tables.FromUnicode(c.Unit, 1252), c.Byte) << c.Unit;
   // Page 437 has its own line-drawing characters, found before the fallback.

@@ -212,6 +212,33 @@ TEST(PushItems, PushButtonActsAndTheDialogStaysOpen) {
   EXPECT_STREQ(parameter.Ptr(), "out");
 }
 
+void ReloadDialog(void *box, int, HWND, STRING *) { static_cast<BOX *>(box)->PutAll(); }
+
+// Loading the dialog again (as a page shown a second time is) keeps the list made from the placeholder.
+TEST(ListItems, ListFromAPlaceholderSurvivesASecondLoad) {
+  STRINGARRAY entries(STRING("a|b|c"), "|");
+  STRING placed("2"), unused;
+  BOX box;
+  box.AddItem(new LISTITEM(IDC_PLACEHOLDER, &placed, &entries));
+  box.AddItem(new PUSHITEM(IDC_PUSH, &unused, ReloadDialog, &box, 0));
+  HWND before = nullptr, after = nullptr;
+  LRESULT count = 0, selection = -2;
+  LONG style = 0;
+  box.Run([&](HWND window) {
+    before = GetDlgItem(window, IDC_PLACEHOLDER);
+    ClickNow(window, IDC_PUSH);
+    after = GetDlgItem(window, IDC_PLACEHOLDER);
+    count = SendMessageA(after, LB_GETCOUNT, 0, 0);
+    selection = SendMessageA(after, LB_GETCURSEL, 0, 0);
+    style = GetWindowLongA(after, GWL_STYLE);
+    UIDRIVER::Click(window, IDOK);
+  });
+  EXPECT_TRUE(before != nullptr && before == after);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(selection, 2);
+  EXPECT_TRUE(style & WS_TABSTOP) << "Tab reaches the list";
+}
+
 TEST(DataDialog, SixtyFifthItemIsReportedAndTheOthersKeepWorking) {
   TESTSUPPORT::INFOLDER folder;
   STRING name("kept"), unused;

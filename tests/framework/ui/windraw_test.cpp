@@ -53,6 +53,10 @@ TEST(ScreenFont, HeightIsInPointsOfTheDisplay) {
   EXPECT_EQ(info.lfWeight, FW_BOLD);
   EXPECT_EQ(info.lfPitchAndFamily, FIXED_PITCH | FF_MODERN);
   EXPECT_EQ(info.lfCharSet, ANSI_CHARSET);
+  // The character set follows the code-page table: an OEM page gets the OEM set.
+  SCREENFONT oem = CreateScreenFont("Courier New", 12, FALSE, FALSE, TRUE, 866);
+  GetObjectA(oem.Handle(), sizeof(info), &info);
+  EXPECT_EQ(info.lfCharSet, OEM_CHARSET);
 }
 
 TEST(Help, WithoutHelpFileHelpDoesNothing) {

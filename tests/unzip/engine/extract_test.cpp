@@ -160,6 +160,8 @@ static const MEMBERFAULT_CASE MEMBERFAULT_CASES[] = {
     {"baddeflate.zip", 2, "baddeflate.txt", SIZE_MAX,
      "  error:  invalid compressed (deflated) data for baddeflate.txt\n"},
     {"wrongoffset.zip", 2, "readme.txt", SIZE_MAX, "file #2:  bad zipfile offset (local header sig):  "},
+    // A member that lies before the archive's start fails alone; the members after it are written.
+    {"cutstart.zip", 3, "big.bin", SIZE_MAX, "attempt to seek before beginning of zipfile"},
     {"skipped.zip", 1, "plain.txt", SIZE_MAX, "   skipping: encrypted.txt           encrypted (not supported)\n"},
     {"skipped.zip", 1, "plain.txt", SIZE_MAX, "   skipping: method12.txt            compression method 12\n"},
     {"skipped.zip", 1, "plain.txt", SIZE_MAX,

@@ -142,6 +142,9 @@ TEST(LISTING, WildcardArchivesAreAllProcessed) {
 TEST(LISTING, NameWithoutExtensionFindsTheZip) {
   ASSERT_EQ(Unzip({"-v", Fixture("retry")}), 0);
   EXPECT_EQ(ListedNames(), (std::vector<std::string>{"retry.txt"}));
+  // A name that exists but holds no zipfile directory is tried once more with ".zip".
+  ASSERT_EQ(Unzip({"-v", Fixture("again")}), 0);
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"again.txt"}));
 }
 
 struct OPTIONS_CASE {
@@ -154,6 +157,7 @@ static const OPTIONS_CASE OPTIONS_CASES[] = {
     {{}, 0, "usage:"},
     {{"-v", "-t", "a.zip"}, 10, "error:  -fn or any combination of -c, -l, -p, -t, -u and -v options invalid\n"},
     {{"-fn", "a.zip"}, 10, "error:  -fn or any combination"},
+    {{"-cp", "a.zip"}, 10, "error:  -fn or any combination"},
     {{"-K", "a.zip"}, 10, "usage:"},
     {{"a.zip", "-d"}, 10, "error:  must specify directory to which to extract with -d option\n"},
     {{"-v", "-q-q", "a.zip", "-d", "x"}, 9, "caution:  not extracting; -d ignored\n"},
