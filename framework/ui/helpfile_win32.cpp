@@ -2,6 +2,7 @@
 #include "framework/ui/helpfile_win32.h"
 
 #include "framework/app/orlix.h"
+#include "framework/ui/windows_win32.h"
 
 namespace {
 
@@ -85,8 +86,8 @@ BOOL HELPFILE::ShowTopic(int id) {
 
 BOOL HELPFILE::ShowForWindowChain(HWND window) {
   for (; window; window = GetParent(window)) {
-    int id = static_cast<int>(GetWindowLongPtrA(window, GWL_ID));
-    if (ShowTopic(id))
+    // The wrapper asks a top-level window without an id for its own (WM_QUERYID).
+    if (ShowTopic(WINDOW(window).GetId()))
       return TRUE;
   }
   return FALSE;
