@@ -224,12 +224,13 @@ STRING &STRING::Strip(char how, const char *characters) {
   return *this;
 }
 
-STRING &STRING::ToUpper() { return ChangeCase('a', 'z', 'A' - 'a'); }
+STRING &STRING::ToUpper() { return ChangeCase('a', 'z', 'A' - 'a', "ToUpper"); }
 
-STRING &STRING::ToLower() { return ChangeCase('A', 'Z', 'a' - 'A'); }
+STRING &STRING::ToLower() { return ChangeCase('A', 'Z', 'a' - 'A', "ToLower"); }
 
 // Only ASCII letters change case, as in the C library's default locale.
-STRING &STRING::ChangeCase(char first, char last, int shift) {
+STRING &STRING::ChangeCase(char first, char last, int shift, const char *label) {
+  StringCheckNull(Buffer, label);
   for (STRING_SIZE_T i = 0; Buffer != nullptr && i < StrLen; i++)
     if (Buffer[i] >= first && Buffer[i] <= last)
       Buffer[i] = static_cast<char>(Buffer[i] + shift);

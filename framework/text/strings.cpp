@@ -154,11 +154,14 @@ STRING_SIZE_T STRING::Search(const char *text, STRING_SIZE_T start, BOOL ignorec
   return -1;
 }
 
+// A null STRING is searched like a null pointer: under the strict policy that is reported.
 STRING_SIZE_T STRING::Pos(const char *text, STRING_SIZE_T start) const {
+  StringCheckNull(Buffer, "Pos Buffer");
   return Search(StringCheckNull(text, "Pos str"), start, FALSE);
 }
 
 STRING_SIZE_T STRING::iPos(const char *text, STRING_SIZE_T start) const {
+  StringCheckNull(Buffer, "iPos Buffer");
   return Search(StringCheckNull(text, "iPos str"), start, TRUE);
 }
 

@@ -154,7 +154,7 @@ public:
 
 private:
   void Assign(const char *text);
-  STRING &ChangeCase(char first, char last, int shift);
+  STRING &ChangeCase(char first, char last, int shift, const char *label);
   STRING &AppendFormatV(const char *fmt, __builtin_va_list args);
   STRING_SIZE_T Search(const char *text, STRING_SIZE_T start, BOOL ignorecase) const;
 

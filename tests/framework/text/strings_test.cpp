@@ -345,6 +345,15 @@ TEST(StringNullRule, StrictPolicyAppendsNothingAndReportsWhenAsked) {
     EXPECT_EQ(Text(s), "x");
     EXPECT_EQ(AssertionsLogged("p!=NULL"), 1);
     EXPECT_NE(TESTSUPPORT::ReadFile("assert.log").find("Add. Info: STRING::Append op1"), std::string::npos);
+    // Operations on a null STRING name themselves too.
+    STRING null;
+    EXPECT_EQ(null.Pos("a"), -1);
+    EXPECT_EQ(null.iPos("a"), -1);
+    null.ToUpper().ToLower();
+    EXPECT_TRUE(null.IsNull());
+    std::string log = TESTSUPPORT::ReadFile("assert.log");
+    for (const char *label : {"Pos Buffer", "iPos Buffer", "ToUpper", "ToLower"})
+      EXPECT_NE(log.find(std::string("Add. Info: ") + label), std::string::npos) << label;
   }
 }
 
