@@ -257,6 +257,11 @@ int UNZIPEXTRACTOR::Outcome(const ZIPMEMBER &member, DECODE_RESULT decoded, bool
     MethodError(member, method.memoryQuiet, method.memory);
     return UNZIP_NOMEMORY;
   case DECODE_INPUT_SHORT:
+    // A deflate stream marks its own end: one cut short is bad data like any other.
+    if (member.header.method == 8) {
+      MethodError(member, method.badQuiet, method.bad);
+      return UNZIP_ERROR;
+    }
     Report.Say("  error:  %s:  compressed data ends before the member does\n", name);
     return UNZIP_ERROR;
   case DECODE_OUTPUT_OVERRUN:

@@ -148,6 +148,11 @@ def member_faults(out):
     for i in range(40, 60):
         baddeflate[data + i] = 0xFF  # a run of ones: lengths and distances no stream can hold
     write(out, "baddeflate.zip", baddeflate)
+    # Compressed size at 20 in the central header, 18 in the local one: the stream is cut in half.
+    cut = make_zip([("cut.txt", content, zipfile.ZIP_DEFLATED, 0)])
+    compressed = struct.unpack("<I", cut[central_entries(cut)[0] + 20:central_entries(cut)[0] + 24])[0]
+    patch_member(cut, 0, 20, 18, "<I", compressed // 2)
+    write(out, "cutdeflate.zip", cut)
     skipped = make_zip([("encrypted.txt", content, zipfile.ZIP_STORED, 0), ("method12.txt", content, zipfile.ZIP_STORED, 0),
                         ("needs45.txt", content, zipfile.ZIP_STORED, 0), ("plain.txt", content, zipfile.ZIP_STORED, 0)])
     patch_member(skipped, 0, 8, 6, "<H", 1)

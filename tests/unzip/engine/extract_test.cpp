@@ -159,6 +159,7 @@ static const MEMBERFAULT_CASE MEMBERFAULT_CASES[] = {
     {"badcrc.zip", 2, "badcrc.txt", SIZE_MAX, " bad CRC "},
     {"baddeflate.zip", 2, "baddeflate.txt", SIZE_MAX,
      "  error:  invalid compressed (deflated) data for baddeflate.txt\n"},
+    {"cutdeflate.zip", 2, "cut.txt", SIZE_MAX, "  error:  invalid compressed (deflated) data for cut.txt\n"},
     {"wrongoffset.zip", 2, "readme.txt", SIZE_MAX, "file #2:  bad zipfile offset (local header sig):  "},
     // A member that lies before the archive's start fails alone; the members after it are written.
     {"cutstart.zip", 3, "big.bin", SIZE_MAX, "attempt to seek before beginning of zipfile"},
