@@ -7,12 +7,20 @@ namespace UIDRIVER {
 
 namespace {
 
+const int POLLMS = 50;
+
 struct SEARCH {
   const char *Caption;
   const char *ClassName;
   DWORD ProcessId;
   HWND Found;
 };
+
+std::string ClassOf(HWND window) {
+  char classname[256] = "";
+  GetClassNameA(window, classname, sizeof(classname));
+  return classname;
+}
 
 BOOL CALLBACK MatchTopLevel(HWND window, LPARAM param) {
   SEARCH *search = reinterpret_cast<SEARCH *>(param);
@@ -22,9 +30,7 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM param) {
   GetWindowThreadProcessId(window, &owner);
   if (search->ProcessId && owner != search->ProcessId)
     return TRUE;
-  char classname[256] = "";
-  GetClassNameA(window, classname, sizeof(classname));
-  if (search->ClassName && lstrcmpiA(classname, search->ClassName) != 0)
+  if (search->ClassName && lstrcmpiA(ClassOf(window).c_str(), search->ClassName) != 0)
     return TRUE;
   if (search->Caption && GetText(window) != search->Caption)
     return TRUE;
@@ -32,29 +38,96 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM param) {
   return FALSE;
 }
 
+struct OWNEDSEARCH {
+  HWND Owner;
+  HWND Found;
+};
+
+// A standard message box is a dialog with the message static 0xFFFF.
+BOOL CALLBACK MatchOwnedBox(HWND window, LPARAM param) {
+  OWNEDSEARCH *search = reinterpret_cast<OWNEDSEARCH *>(param);
+  if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != search->Owner || ClassOf(window) != "#32770" ||
+      !GetDlgItem(window, 0xFFFF))
+    return TRUE;
+  search->Found = window;
+  return FALSE;
+}
+
 BOOL CALLBACK CollectChild(HWND child, LPARAM param) {
   auto *controls = reinterpret_cast<std::vector<CONTROLINFO> *>(param);
-  char classname[256] = "";
-  GetClassNameA(child, classname, sizeof(classname));
-  bool checked = SendMessageA(child, BM_GETCHECK, 0, 0) == BST_CHECKED && lstrcmpiA(classname, "Button") == 0;
-  controls->push_back({child, GetDlgCtrlID(child), classname, GetText(child), IsWindowEnabled(child) != FALSE,
-                       IsWindowVisible(child) != FALSE, checked});
+  std::string classname = ClassOf(child);
+  bool button = lstrcmpiA(classname.c_str(), "Button") == 0;
+  LONG type = GetWindowLongA(child, GWL_STYLE) & BS_TYPEMASK;
+  bool checked = button && SendMessageA(child, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  controls->push_back({child, GetParent(child), GetDlgCtrlID(child), classname, GetText(child),
+                       IsWindowEnabled(child) != FALSE, IsWindowVisible(child) != FALSE, checked,
+                       child == FocusedControl(child), button && type == BS_DEFPUSHBUTTON});
   return TRUE;
+}
+
+// Polls condition every POLLMS until it holds or timeoutms passed; whether it held.
+template <typename CONDITION> bool WaitUntil(CONDITION condition, int timeoutms) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    if (condition())
+      return true;
+    if (static_cast<int>(GetTickCount() - start) >= timeoutms)
+      return false;
+    Sleep(POLLMS);
+  }
+}
+
+// Where a key of a person would go: the focused control of window's thread, else window itself.
+HWND KeyTarget(HWND window) {
+  HWND focus = FocusedControl(window);
+  return focus ? focus : window;
+}
+
+LPARAM KeyData(int vk, bool up, bool alt) {
+  LPARAM data = 1 | (static_cast<LPARAM>(MapVirtualKeyA(static_cast<UINT>(vk), 0)) << 16);
+  if (alt)
+    data |= 1 << 29;
+  if (up)
+    data |= static_cast<LPARAM>(0xC0000000u);
+  return data;
+}
+
+bool PostKey(HWND target, UINT down, UINT up, int vk, bool alt) {
+  return PostMessageA(target, down, static_cast<WPARAM>(vk), KeyData(vk, false, alt)) &&
+         PostMessageA(target, up, static_cast<WPARAM>(vk), KeyData(vk, true, alt));
+}
+
+// Tells the list's dialog about a changed selection, as the list does for a person's choice.
+void NotifySelection(HWND list, bool combo) {
+  int notification = combo ? CBN_SELCHANGE : LBN_SELCHANGE;
+  SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), notification),
+               reinterpret_cast<LPARAM>(list));
 }
 
 } // namespace
 
 HWND WaitForWindow(const char *caption, const char *classname, DWORD processid, int timeoutms) {
-  DWORD start = GetTickCount();
-  for (;;) {
-    SEARCH search = {caption, classname, processid, nullptr};
-    EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
-    if (search.Found)
-      return search.Found;
-    if (static_cast<int>(GetTickCount() - start) >= timeoutms)
-      return nullptr;
-    Sleep(50);
-  }
+  HWND found = nullptr;
+  WaitUntil(
+      [&] {
+        SEARCH search = {caption, classname, processid, nullptr};
+        EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
+        found = search.Found;
+        return found != nullptr;
+      },
+      timeoutms);
+  return found;
+}
+
+HWND WaitForMessageBox(HWND owner, int timeoutms) {
+  OWNEDSEARCH search = {owner, nullptr};
+  WaitUntil(
+      [&] {
+        EnumWindows(MatchOwnedBox, reinterpret_cast<LPARAM>(&search));
+        return search.Found != nullptr;
+      },
+      timeoutms);
+  return search.Found;
 }
 
 std::vector<CONTROLINFO> ListControls(HWND window) {
@@ -75,14 +148,51 @@ std::string GetText(HWND window) {
   return text;
 }
 
-HWND Control(HWND window, int id) { return GetDlgItem(window, id); }
+HWND Control(HWND window, int id) {
+  HWND first = nullptr;
+  for (const CONTROLINFO &control : ListControls(window)) {
+    if (control.Id != id)
+      continue;
+    if (control.Visible)
+      return control.Handle;
+    if (!first)
+      first = control.Handle;
+  }
+  return first;
+}
+
+HWND FocusedControl(HWND window) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof(info);
+  DWORD thread = GetWindowThreadProcessId(window, nullptr);
+  return thread && GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+bool CanActOn(HWND control) {
+  if (!control || !IsWindowVisible(control) || !IsWindowEnabled(control))
+    return false;
+  HWND top = GetAncestor(control, GA_ROOT);
+  return top && IsWindowEnabled(top);
+}
 
 bool Click(HWND window, int id) {
   HWND button = Control(window, id);
-  if (!button || !IsWindowEnabled(button))
+  if (!CanActOn(button))
     return false;
   // Posted, so that a click that closes a modal box never blocks the driver.
   return PostMessageA(button, BM_CLICK, 0, 0) != FALSE;
+}
+
+bool SetCheck(HWND window, int id, bool checked) {
+  HWND box = Control(window, id);
+  if (!CanActOn(box))
+    return false;
+  bool now = SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  if (now == checked)
+    return true;
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(box, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 2000, &result);
+  return (SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED) == checked;
 }
 
 bool TypeText(HWND window, int id, const char *text) {
@@ -93,21 +203,66 @@ bool TypeText(HWND window, int id, const char *text) {
   return SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &result) != 0;
 }
 
+bool TypeKeys(HWND window, const char *text) {
+  HWND target = KeyTarget(window);
+  for (const char *c = text; *c; c++) {
+    UINT vk = LOBYTE(VkKeyScanA(*c));
+    if (!PostMessageA(target, WM_CHAR, static_cast<unsigned char>(*c), KeyData(static_cast<int>(vk), false, false)))
+      return false;
+  }
+  return true;
+}
+
+bool PressKey(HWND window, int vk) { return PostKey(KeyTarget(window), WM_KEYDOWN, WM_KEYUP, vk, false); }
+
+bool PressAltF4(HWND window) { return PostKey(KeyTarget(window), WM_SYSKEYDOWN, WM_SYSKEYUP, VK_F4, true); }
+
 bool PickListEntry(HWND window, int id, const char *text) {
   HWND list = Control(window, id);
-  if (!list)
+  if (!CanActOn(list))
     return false;
-  char classname[64] = "";
-  GetClassNameA(list, classname, sizeof(classname));
-  bool combo = lstrcmpiA(classname, "ComboBox") == 0;
+  bool combo = lstrcmpiA(ClassOf(list).c_str(), "ComboBox") == 0;
   LRESULT index = SendMessageA(list, combo ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                reinterpret_cast<LPARAM>(text));
   if (index < 0)
     return false;
   SendMessageA(list, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-  int notification = combo ? CBN_SELCHANGE : LBN_SELCHANGE;
-  SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, notification), reinterpret_cast<LPARAM>(list));
+  NotifySelection(list, combo);
   return true;
+}
+
+bool PickListEntries(HWND window, int id, const std::vector<std::string> &texts) {
+  HWND list = Control(window, id);
+  if (!CanActOn(list))
+    return false;
+  SendMessageA(list, LB_SETSEL, FALSE, -1);
+  for (const std::string &text : texts) {
+    LRESULT index = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                 reinterpret_cast<LPARAM>(text.c_str()));
+    if (index < 0 || SendMessageA(list, LB_SETSEL, TRUE, index) == LB_ERR)
+      return false;
+  }
+  NotifySelection(list, false);
+  return true;
+}
+
+std::string WaitForTextChange(HWND window, int id, const std::string &before, int timeoutms) {
+  std::string now = before;
+  WaitUntil(
+      [&] {
+        now = GetText(Control(window, id));
+        return now != before;
+      },
+      timeoutms);
+  return now;
+}
+
+bool WaitForEnabled(HWND window, int id, int timeoutms) {
+  return WaitUntil([&] { return CanActOn(Control(window, id)); }, timeoutms);
+}
+
+bool WaitForClose(HWND window, int timeoutms) {
+  return WaitUntil([&] { return !IsWindow(window); }, timeoutms);
 }
 
 std::string MessageBoxText(HWND box) {
