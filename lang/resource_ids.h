@@ -20,6 +20,11 @@
 #define IDC_WIZARD_HEADERBAND 915
 #define IDC_WIZARD_HEADERICON 916
 
+/* The copy page: the status line and the placeholder that the progress bar replaces. */
+#define IDD_COPYPAGE 2004
+#define IDC_COPYPAGE_STATUS 201
+#define IDC_COPYPAGE_PROGRESS 901
+
 /* Strings of the language modules. */
 #define IDS_MSGBOX_TITLE 2900
 /* Heading and description of the install steps: directory, licence, copying, welcome, advertising,
@@ -50,6 +55,8 @@
 #define IDS_ASK_CANCEL 2987
 /* Retry question for a failed extraction, with $FILE and $PROGRAM. */
 #define IDS_ASK_RETRY_EXTRACT 2988
+/* The payload archive is missing, empty or unreadable; with $FILE. */
+#define IDS_ERROR_NO_PAYLOAD 2996
 /* The question before an archive member replaces a file the configuration names: text with one %s, title. */
 #define IDS_ASK_OVERWRITE 2992
 #define IDS_ASK_OVERWRITE_TITLE 2993

@@ -1,9 +1,14 @@
 list(APPEND ORLIXCORE_SOURCES
   setup/admin.cpp
+  setup/copypage.cpp
+  setup/copyworker.cpp
+  setup/filetypes.cpp
   setup/install.cpp
+  setup/installpaths.cpp
   setup/main.cpp
   setup/setupcfg.cpp
   setup/setupdialog.cpp
   setup/setupstate.cpp
   setup/uninstall.cpp
+  setup/uninstallrecord.cpp
 )

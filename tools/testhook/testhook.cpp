@@ -1,4 +1,5 @@
-// A hook library for tests: records every event it receives in hookcalls.log beside itself.
+// A hook library for tests: records every event it receives in hookcalls.log beside itself; with the
+// environment variable TESTHOOK_THREADS set, each line ends in the id of the thread that sent it.
 #include <windows.h>
 
 #include <stdint.h>
@@ -17,7 +18,10 @@ void Record(const char *line) {
   FILE *log = fopen(path, "a");
   if (!log)
     return;
-  fprintf(log, "%s\n", line);
+  if (GetEnvironmentVariableA("TESTHOOK_THREADS", nullptr, 0) > 0)
+    fprintf(log, "%s thread=%lu\n", line, GetCurrentThreadId());
+  else
+    fprintf(log, "%s\n", line);
   fclose(log);
 }
 
