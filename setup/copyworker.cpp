@@ -11,6 +11,8 @@
 #include "framework/os/osysfile.h"
 #include "framework/os/osys_win32.h"
 #include "lang/resource_ids.h"
+#include "framework/text/paths.h"
+#include "setup/askoverwrite.h"
 #include "setup/filetypes.h"
 #include "setup/installpaths.h"
 #include "setup/setupstate.h"
@@ -43,15 +45,6 @@ STRING Message(int id, const STRING &file) {
 STRING Title() { return OSYS::GetStringFromResource(IDS_MSGBOX_TITLE); }
 
 BOOL IsNT() { return OSYS::GetWindowsVersion() >= 1; }
-
-// The last part of an archive name, "/" or "\" separated.
-STRING LastPart(const STRING &name) {
-  STRING_SIZE_T at = -1;
-  for (STRING_SIZE_T i = 0; i < name.Length(); i++)
-    if (name.Ptr()[i] == '/' || name.Ptr()[i] == '\\')
-      at = i;
-  return name.Mid(at + 1);
-}
 
 } // namespace
 
@@ -127,7 +120,7 @@ BOOL COPYWORKER::ExtractPayload() {
 
 BOOL COPYWORKER::ExtractArchive(const char *archive, const STRING &askoverwrite, const STRING &protectedfiles,
                                 BOOL progress) {
-  UNZIPPER zip(archive, askoverwrite, protectedfiles);
+  UNZIPPER zip(archive, askoverwrite, protectedfiles, AskOverwrite);
   int64_t total = UnzipListing.Total;
   if (progress && UnzipListing.Count() == 0) {
     ErrorMsgBox(nullptr, Title().Ptr(), Message(IDS_ERROR_NO_PAYLOAD, archive).Ptr());
@@ -159,7 +152,7 @@ void COPYWORKER::Installed(const STRING &member) {
     LOGIT("SETUP::ActualCopy '%s' lies outside the install folder, not recorded\n", member.Ptr());
     return;
   }
-  if (LastPart(member) == PLACEHOLDER) {
+  if (PATHS::NameOf(member) == PLACEHOLDER) {
     FILENAME placeholder = InsidePath(InstallDir, member);
     if (placeholder.IsFile())
       placeholder.Remove();

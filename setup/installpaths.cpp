@@ -1,6 +1,8 @@
 // Literal joins below the install folder and the test that a name stays inside it.
 #include "setup/installpaths.h"
 
+#include "framework/text/paths.h"
+
 STRING FolderPrefix(const STRING &folder) {
   STRING prefix(folder.IsNull() ? STRING("") : folder);
   prefix.Strip('R', "\\/");
@@ -20,7 +22,7 @@ BOOL StaysInside(const STRING &name) {
 }
 
 FILENAME InsidePath(const STRING &folder, const STRING &name) {
-  STRING path = FolderPrefix(folder) + name;
+  STRING path = PATHS::Join(folder, name);
   path.Replace("/", "\\", TRUE);
   return FILENAME::Literal(path);
 }

@@ -1,5 +1,6 @@
 list(APPEND ORLIXCORE_SOURCES
   setup/admin.cpp
+  setup/askoverwrite.cpp
   setup/copypage.cpp
   setup/copyworker.cpp
   setup/filetypes.cpp
