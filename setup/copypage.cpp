@@ -22,18 +22,16 @@ int CopyPage(SETUPDIALOGBOX *wizard, DATADIALOG *page) {
     EnableWindow(GetDlgItem(wizard->Hwnd(), id), FALSE);
 
   COPYWINDOWS windows = {wizard->Hwnd(), progress.Hwnd(), page->Hwnd()};
-  void *worker = OSYS::CreateThread(CopyWorkerThread, &windows);
-  if (!worker) {
+  OWNEDHANDLE worker = OSYS::CreateThread(CopyWorkerThread, &windows);
+  if (!worker.IsValid()) {
     LOGIT("SETUP::CopyPage the copy worker cannot start\n");
     EnableWindow(GetDlgItem(wizard->Hwnd(), IDC_WIZARD_BACK), TRUE);
     EnableWindow(cancel, TRUE);
   }
   int result = wizard->RunPage();
   // The worker sends the page its status and question boxes: only a waiting that dispatches can end.
-  if (worker) {
-    WinWaitForSingleObject(worker, -1);
-    OSYS::CloseThread(worker);
-  }
+  if (worker.IsValid())
+    WinWaitForSingleObject(worker.Get(), -1);
   // An abandoned copy leaves Next disabled; the page the user goes back to needs it.
   for (int id : {IDC_WIZARD_BACK, IDC_WIZARD_NEXT, IDC_WIZARD_CANCEL})
     EnableWindow(GetDlgItem(wizard->Hwnd(), id), TRUE);

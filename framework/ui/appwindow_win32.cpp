@@ -1,11 +1,6 @@
-<<<<<<< HEAD
 // Application windows: one window class per kind of window and the framework window procedure.
 #include <vector>
 
-#include "framework/app/approot.h"
-=======
-// Application windows: a window class of their own per window and the framework window procedure.
->>>>>>> main
 #include "framework/app/orlix.h"
 #include "framework/os/osys_win32.h"
 #include "framework/ui/windows_win32.h"
@@ -95,13 +90,8 @@ WINDOW::WINDOW(DWORD style, const char *title, int x, int y, int width, int heig
   Id = id;
   STRING name(classname);
   if (name.IsEmpty())
-<<<<<<< HEAD
     name = ClassNameOfKind(id, cursor);
-  HMODULE resources = static_cast<HMODULE>(GetResourceModule());
-=======
-    name.Format("AppWindow%ld", InterlockedIncrement(&WindowClassCounter) - 1);
   HMODULE resources = static_cast<HMODULE>(OSYS::GetResourceModule());
->>>>>>> main
   RegisterWindowClass(name, resources, id, cursor);
   HMENU menu = (style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(id))
                                   : (menuid ? LoadMenuA(resources, MAKEINTRESOURCEA(menuid)) : nullptr);
