@@ -59,24 +59,30 @@ void COPYWORKER::Run() {
     fpNewSetupHook(HOOKEVENT_COPYSTART, 0, reinterpret_cast<intptr_t>(Windows.Wizard),
                    reinterpret_cast<intptr_t>(Windows.Progress), 0,
                    reinterpret_cast<void *>(static_cast<intptr_t>(InstallTypeChoice.ToInt())));
-  BOOL stopped = StopService();
-  SetupCfg.Get("AskOverwrite").Default("");
-  SetupCfg.Get("ProtectedFiles").Default("");
-  BOOL completed = ExtractPayload();
+  BOOL completed = Install();
   if (completed) {
-    CopyToDest();
-    RegisterTypes();
-    SetProgress(100);
-    WriteRecord();
-    SendHookEvent8();
-    if (stopped)
-      StartService();
     Complete(SetupCfg.Get("NoCopyComplete").ToInt() != 0);
   } else {
     LOGIT("SETUP::ActualCopy abandoned\n");
     EnableButton(IDC_WIZARD_BACK);
   }
   Finish(completed);
+}
+
+BOOL COPYWORKER::Install() {
+  BOOL stopped = StopService();
+  SetupCfg.Get("AskOverwrite").Default("");
+  SetupCfg.Get("ProtectedFiles").Default("");
+  if (!ExtractPayload())
+    return FALSE;
+  CopyToDest();
+  RegisterTypes();
+  SetProgress(100);
+  WriteRecord();
+  SendHookEvent8();
+  if (stopped)
+    StartService();
+  return TRUE;
 }
 
 // Exit code 0 of "/STOP" means the service was stopped and is to be started again after the copy.

@@ -20,6 +20,9 @@ public:
   explicit COPYWORKER(const COPYWINDOWS &windows) : Windows(windows) {}
   // The whole work, from the status line to the page's end.
   void Run();
+  // The installation proper, from the service stop to its restart; FALSE when it was abandoned (no
+  // record written, no hook told, the service not restarted).
+  BOOL Install();
 
 private:
   BOOL StopService();
