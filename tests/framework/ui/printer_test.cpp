@@ -1,0 +1,257 @@
+// Printing on the test prefix's PostScript printer: the dialog, the document on paper and the layout of
+// text in character cells, read back from the PostScript the driver wrote.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/ui/printer_win32.h"
+#include "tests/support/printout.h"
+#include "tests/support/testsupport.h"
+#include "tools/uidriver/uidriver.h"
+
+using TESTSUPPORT::PRINTOUT;
+using TESTSUPPORT::PSDOCUMENT;
+
+namespace {
+
+typedef std::vector<std::string> LINES;
+
+// One document set up as the licence page prints it: default printer, "Courier New" 12 points,
+// margins 25, 25, 15 and 20 mm, named "ORDER".
+class PrintedDocument : public ::testing::Test {
+protected:
+  void Begin(BOOL noautocr = FALSE) {
+    ASSERT_TRUE(Printer.PrinterDialog(nullptr, nullptr, nullptr, -1, nullptr, TRUE, FALSE, nullptr));
+    Printer.SetFont("Courier New", 12, FALSE, FALSE, FALSE, 1252);
+    Printer.SetMargins(25, 25, 15, 20);
+    ASSERT_GT(Printer.StartDoc("ORDER", noautocr), 0);
+    ASSERT_GT(Printer.NewPage(), 0);
+    Cell = Printer.GetCharSize();
+    Frame = Printer.GetMargins();
+    ASSERT_GT(Cell.cx, 0);
+    ASSERT_GT(Cell.cy, 0);
+  }
+
+  // Ends the document and reads back each page's text in the cells the printer measured.
+  std::vector<LINES> Finish() {
+    Printer.EndDoc();
+    Document = Printout.Document();
+    std::vector<LINES> pages;
+    for (const auto &glyphs : Document.PageGlyphs)
+      pages.push_back(TESTSUPPORT::PageLines(glyphs, Frame.left, Frame.top, Cell.cx, Cell.cy));
+    return pages;
+  }
+
+  // Characters per line and lines per page of the frame.
+  int Columns() const { return (Frame.right - Frame.left) / Cell.cx; }
+  int Rows() const { return (Frame.bottom - Frame.top + Cell.cy - 1) / Cell.cy; }
+
+  PRINTOUT Printout;
+  PRINTER Printer;
+  PSDOCUMENT Document;
+  SIZE Cell = {0, 0};
+  RECT Frame = {0, 0, 0, 0};
+};
+
+TEST_F(PrintedDocument, ArrivesOnPaperWithItsTitleAndText) {
+  TESTSUPPORT::INFOLDER here;
+  Begin();
+  Printer.WriteText("Licence agreement\r\n\r\n1. Grant of use\n");
+  std::vector<LINES> pages = Finish();
+  EXPECT_EQ(Document.Title, "ORDER");
+  EXPECT_EQ(Document.Pages, 1);
+  EXPECT_EQ(Printer.GetPageCount(), 1);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0], (LINES{"Licence agreement", "", "1. Grant of use"}));
+  EXPECT_EQ(TESTSUPPORT::AssertionsLogged("this->hDC"), 0);
+}
+
+TEST_F(PrintedDocument, MarginsAreMillimetresOfThePrinter) {
+  ASSERT_TRUE(Printer.PrinterDialog(nullptr, nullptr, nullptr, -1, nullptr, TRUE, FALSE, nullptr));
+  HDC dc = Printer.GetDeviceContext();
+  int x = GetDeviceCaps(dc, LOGPIXELSX), y = GetDeviceCaps(dc, LOGPIXELSY);
+  Printer.SetMargins(25, 25, 15, 20);
+  RECT frame = Printer.GetMargins();
+  EXPECT_EQ(frame.left, 25 * x * 10 / 254);
+  EXPECT_EQ(frame.top, 25 * y * 10 / 254);
+  EXPECT_EQ(frame.right, GetDeviceCaps(dc, HORZRES) - 15 * x * 10 / 254);
+  EXPECT_EQ(frame.bottom, GetDeviceCaps(dc, VERTRES) - 20 * y * 10 / 254);
+  Printer.SetFont("Courier New", 12, TRUE, FALSE, TRUE, 1252);
+  LOGFONTW font = {};
+  GetObjectW(GetCurrentObject(dc, OBJ_FONT), sizeof(font), &font);
+  EXPECT_EQ(font.lfHeight, 12 * y / 72);
+  EXPECT_EQ(font.lfWeight, FW_BOLD);
+  EXPECT_EQ(font.lfPitchAndFamily, FIXED_PITCH | FF_MODERN);
+  EXPECT_STREQ(font.lfFaceName, L"Courier New");
+}
+
+struct LAYOUTCASE {
+  const char *Name;
+  const char *Text;
+  BOOL NoAutoCR;
+  LINES Expected;
+};
+
+class TextLayout : public PrintedDocument, public ::testing::WithParamInterface<LAYOUTCASE> {};
+
+TEST_P(TextLayout, PlacesCharactersInCells) {
+  Begin(GetParam().NoAutoCR);
+  Printer.WriteText(GetParam().Text);
+  std::vector<LINES> pages = Finish();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0], GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextLayout,
+    ::testing::Values(LAYOUTCASE{"TabAtMarginMovesEightCells", "\tb", FALSE, {"        b"}},
+                      LAYOUTCASE{"TabInsideMovesToNextStop", "a\tb", FALSE, {"a       b"}},
+                      LAYOUTCASE{"TabAtCellEightMovesToSixteen", "12345678\tb", FALSE, {"12345678        b"}},
+                      LAYOUTCASE{"BackspaceAtMarginDoesNothing", "\bab", FALSE, {"ab"}},
+                      LAYOUTCASE{"BackspaceOverstrikesPreviousCell", "a\b_c", FALSE, {"_c"}},
+                      LAYOUTCASE{"LineFeedReturnsToMargin", "a\nb", FALSE, {"a", "b"}},
+                      LAYOUTCASE{"LineFeedWithoutReturn", "a\nb", TRUE, {"a", " b"}},
+                      LAYOUTCASE{"CarriageReturnOverprints", "abc\rX", FALSE, {"Xbc"}},
+                      LAYOUTCASE{"CrLfIsOneLineBreak", "a\r\n\r\nb", TRUE, {"a", "", "b"}},
+                      LAYOUTCASE{"OtherControlsAreSkipped", "a\x01\x1b" "b", FALSE, {"ab"}}),
+    [](const ::testing::TestParamInfo<LAYOUTCASE> &info) { return std::string(info.param.Name); });
+
+TEST_F(PrintedDocument, LongLineContinuesAtTheMarginSplittingWords) {
+  Begin();
+  int columns = Columns();
+  // A ten-character word that starts four cells before the margin.
+  std::string line(static_cast<size_t>(columns - 5), '.');
+  line += " abcdefghij end";
+  Printer.WriteText(line.c_str());
+  std::vector<LINES> pages = Finish();
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_EQ(pages[0].size(), 2u);
+  EXPECT_EQ(pages[0][0], std::string(static_cast<size_t>(columns - 5), '.') + " abcd");
+  EXPECT_EQ(pages[0][1], "efghij end");
+}
+
+TEST_F(PrintedDocument, FormFeedAndBottomMarginStartPages) {
+  Begin();
+  int rows = Rows();
+  std::string text = "first\fsecond\n";
+  for (int i = 1; i < rows; i++)
+    text += "line " + std::to_string(i) + "\n";
+  text += "overflow";
+  Printer.WriteText(text.c_str());
+  std::vector<LINES> pages = Finish();
+  EXPECT_EQ(Printer.GetPageCount(), 3);
+  EXPECT_EQ(Document.Pages, 3);
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(pages[0], LINES{"first"});
+  ASSERT_EQ(static_cast<int>(pages[1].size()), rows);
+  EXPECT_EQ(pages[1].front(), "second");
+  EXPECT_EQ(pages[1].back(), "line " + std::to_string(rows - 1));
+  EXPECT_EQ(pages[2], LINES{"overflow"});
+}
+
+TEST_F(PrintedDocument, HeaderShowsThePageNumberAboveTheText) {
+  Begin();
+  // The first page is started by Begin without a header; the texts apply from the next page on.
+  Printer.SetHeader(WSTRING(L""), WSTRING(L"Page %PAGE%"), WSTRING(L""));
+  Printer.WriteText("one\ftwo");
+  Finish();
+  ASSERT_EQ(Document.PageGlyphs.size(), 2u);
+  std::vector<TESTSUPPORT::PSGLYPH> above;
+  for (const auto &glyph : Document.PageGlyphs[1])
+    if (glyph.Y < Frame.top)
+      above.push_back(glyph);
+  ASSERT_FALSE(above.empty());
+  EXPECT_EQ(TESTSUPPORT::TextAt(above, above.front().Y), "Page 2");
+  for (const auto &glyph : Document.PageGlyphs[0])
+    EXPECT_GE(glyph.Y, Frame.top) << "an empty header prints nothing";
+}
+
+TEST_F(PrintedDocument, PaperNarrowerThanItsMarginsStillEnds) {
+  ASSERT_TRUE(Printer.PrinterDialog(nullptr, nullptr, nullptr, -1, nullptr, TRUE, FALSE, nullptr));
+  Printer.SetFont("Courier New", 12, FALSE, FALSE, FALSE, 1252);
+  Printer.SetMargins(120, 25, 120, 20);
+  ASSERT_GT(Printer.StartDoc("ORDER", FALSE), 0);
+  ASSERT_GT(Printer.NewPage(), 0);
+  Cell = Printer.GetCharSize();
+  Frame = Printer.GetMargins();
+  Printer.WriteText("abc");
+  std::vector<LINES> pages = Finish();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0], (LINES{"a", "b", "c"}));
+}
+
+TEST(Printer, PrintingTwiceMakesTwoDocuments) {
+  TESTSUPPORT::INFOLDER here;
+  PRINTER printer;
+  for (const char *text : {"first document", "second document"}) {
+    PRINTOUT printout;
+    ASSERT_TRUE(printer.PrinterDialog(nullptr, nullptr, nullptr, -1, nullptr, TRUE, FALSE, nullptr)) << text;
+    printer.SetFont("Courier New", 12, FALSE, FALSE, FALSE, 1252);
+    printer.SetMargins(25, 25, 15, 20);
+    printer.StartDoc("ORDER", FALSE);
+    printer.NewPage();
+    printer.WriteText(text);
+    RECT frame = printer.GetMargins();
+    SIZE cell = printer.GetCharSize();
+    printer.EndDoc();
+    PSDOCUMENT document = printout.Document();
+    ASSERT_EQ(document.PageGlyphs.size(), 1u);
+    EXPECT_EQ(TESTSUPPORT::PageLines(document.PageGlyphs[0], frame.left, frame.top, cell.cx, cell.cy),
+              LINES{text});
+  }
+  EXPECT_EQ(TESTSUPPORT::AssertionsLogged("!this->hDC"), 0);
+  EXPECT_EQ(TESTSUPPORT::AssertionsLogged("!this->hFont"), 0);
+}
+
+// Runs the print dialog on this thread while a second thread answers it with button.
+BOOL RunDialog(PRINTER &printer, int button, int *from, int *to, int *copies) {
+  std::thread user([button] {
+    HWND dialog = UIDRIVER::WaitForWindow("Print", "#32770", GetCurrentProcessId(), 10000);
+    if (dialog)
+      UIDRIVER::Click(dialog, button);
+  });
+  BOOL result = printer.PrinterDialog(nullptr, from, to, -1, copies, FALSE, FALSE, nullptr);
+  user.join();
+  return result;
+}
+
+TEST(Printer, CancelledDialogPrintsNothing) {
+  PRINTOUT printout;
+  PRINTER printer;
+  int from = 1, to = 3, copies = 1;
+  EXPECT_FALSE(RunDialog(printer, IDCANCEL, &from, &to, &copies));
+  EXPECT_EQ(printer.GetDeviceContext(), nullptr);
+  EXPECT_EQ(from, 1);
+  EXPECT_EQ(to, 3);
+  EXPECT_FALSE(printout.Printed());
+}
+
+TEST(Printer, ConfirmedDialogReturnsTheRangeAndKeepsTheDeviceMode) {
+  PRINTER printer;
+  int from = 2, to = 5, copies = 1;
+  ASSERT_TRUE(RunDialog(printer, IDOK, &from, &to, &copies));
+  EXPECT_NE(printer.GetDeviceContext(), nullptr);
+  EXPECT_EQ(from, 2);
+  EXPECT_EQ(to, 5);
+  EXPECT_EQ(copies, 1);
+  printer.EndDoc();
+  // The second dialog starts from the device mode the first one returned.
+  EXPECT_TRUE(RunDialog(printer, IDOK, &from, &to, &copies));
+  printer.EndDoc();
+}
+
+TEST(Printer, DirectModeSendsTheBytesUnchanged) {
+  PRINTOUT printout;
+  PRINTER printer;
+  ASSERT_TRUE(printer.OpenDirect(TESTPRINTER_NAME));
+  EXPECT_GT(printer.StartDoc("ORDER", FALSE), 0);
+  EXPECT_GT(printer.NewPage(), 0);
+  printer.WriteText("plain text\r\n");
+  printer.WriteText(L"Gr\u00fc\u00dfe\f");
+  printer.EndDoc();
+  EXPECT_EQ(TESTSUPPORT::ReadFile(printout.Path()), "plain text\r\nGr\xfc\xdf" "e\f");
+}
+
+} // namespace
