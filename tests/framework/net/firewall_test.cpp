@@ -93,7 +93,12 @@ TEST_F(Firewall, EmptyFriendlyNameFailsAsAnAllocation) {
   EXPECT_TRUE(Standin.List().empty());
 }
 
+// Also run where the system's code page is not 1252 (ORLIX_EXPECT_ACP names it).
 TEST_F(Firewall, ProgramPathsGoToTheFirewallInTheSystemCodePage) {
+  std::string expected = TESTSUPPORT::Env("ORLIX_EXPECT_ACP");
+  if (!expected.empty()) {
+    ASSERT_EQ(GetACP(), static_cast<UINT>(atoi(expected.c_str())));
+  }
   const char path[] = "C:\\Programme\\Gr\xfc\xdf" "e\\app.exe";
   wchar_t wide[64];
   char utf8[64];
