@@ -87,8 +87,8 @@ BOOL PRINTER::PrinterDialog(const WINDOW *owner, int *from, int *to, int current
 BOOL PRINTER::OpenDirect(const char *printername) {
   MUTEXLOCK lock(Lock);
   HANDLE printer = nullptr;
-  BOOL opened = OpenPrinterA(const_cast<char *>(StringCheckNull(printername, "PRINTER::OpenDirect")), &printer,
-                             nullptr);
+  BOOL opened =
+      OpenPrinterA(const_cast<char *>(StringCheckNull(printername, "PRINTER::OpenDirect")), &printer, nullptr);
   hDirect.Reset(opened ? printer : nullptr);
   LOGIT("PRINTER::OpenDirect '%s' returns %d\n", StringCheckNull(printername, "PRINTER::OpenDirect"), opened);
   return opened;
@@ -98,8 +98,8 @@ void PRINTER::SetFont(const char *facename, int size, BOOL bold, BOOL italic, BO
   MUTEXLOCK lock(Lock);
   if (hDirect.IsValid() || !Holds(hDC.IsValid(), "this->hDC", __LINE__))
     return;
-  LOGFONTW record = FontRecord(facename, size * GetDeviceCaps(hDC.Get(), LOGPIXELSY) / 72, bold, italic, fixedpitch,
-                               codepage);
+  LOGFONTW record =
+      FontRecord(facename, size * GetDeviceCaps(hDC.Get(), LOGPIXELSY) / 72, bold, italic, fixedpitch, codepage);
   CodePage = codepage;
   OWNEDFONT font(CreateFontIndirectW(&record));
   if (!Holds(font.IsValid(), "this->hFont", __LINE__))

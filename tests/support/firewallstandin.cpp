@@ -15,8 +15,8 @@ const wchar_t APPLICATIONCLASS[] = L"{EC9846B3-2762-4A6B-A214-6ACB603462D2}";
 bool ReadValue(const std::wstring &key, const std::wstring &name, std::wstring *value) {
   wchar_t text[MAX_PATH] = L"";
   DWORD size = sizeof(text) - sizeof(wchar_t);
-  if (RegGetValueW(HKEY_LOCAL_MACHINE, key.c_str(), name.empty() ? nullptr : name.c_str(), RRF_RT_REG_SZ, nullptr,
-                   text, &size))
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, key.c_str(), name.empty() ? nullptr : name.c_str(), RRF_RT_REG_SZ, nullptr, text,
+                   &size))
     return false;
   *value = text;
   return true;

@@ -17,15 +17,15 @@ const wchar_t PORT[] = L"LPT1:";
 // Glyph names of the PostScript standard encoding for printable ASCII.
 char GlyphCharacter(const std::string &name) {
   static const std::map<std::string, char> names = {
-      {"space", ' '},       {"exclam", '!'},      {"quotedbl", '"'},     {"numbersign", '#'}, {"dollar", '$'},
-      {"percent", '%'},     {"ampersand", '&'},   {"quotesingle", '\''}, {"quoteright", '\''}, {"parenleft", '('},
-      {"parenright", ')'},  {"asterisk", '*'},    {"plus", '+'},         {"comma", ','},      {"hyphen", '-'},
-      {"period", '.'},      {"slash", '/'},       {"zero", '0'},         {"one", '1'},        {"two", '2'},
-      {"three", '3'},       {"four", '4'},        {"five", '5'},         {"six", '6'},        {"seven", '7'},
-      {"eight", '8'},       {"nine", '9'},        {"colon", ':'},        {"semicolon", ';'},  {"less", '<'},
-      {"equal", '='},       {"greater", '>'},     {"question", '?'},     {"at", '@'},         {"bracketleft", '['},
-      {"backslash", '\\'},  {"bracketright", ']'}, {"asciicircum", '^'}, {"underscore", '_'}, {"grave", '`'},
-      {"quoteleft", '`'},   {"braceleft", '{'},   {"bar", '|'},          {"braceright", '}'}, {"asciitilde", '~'}};
+      {"space", ' '},      {"exclam", '!'},       {"quotedbl", '"'},     {"numbersign", '#'},  {"dollar", '$'},
+      {"percent", '%'},    {"ampersand", '&'},    {"quotesingle", '\''}, {"quoteright", '\''}, {"parenleft", '('},
+      {"parenright", ')'}, {"asterisk", '*'},     {"plus", '+'},         {"comma", ','},       {"hyphen", '-'},
+      {"period", '.'},     {"slash", '/'},        {"zero", '0'},         {"one", '1'},         {"two", '2'},
+      {"three", '3'},      {"four", '4'},         {"five", '5'},         {"six", '6'},         {"seven", '7'},
+      {"eight", '8'},      {"nine", '9'},         {"colon", ':'},        {"semicolon", ';'},   {"less", '<'},
+      {"equal", '='},      {"greater", '>'},      {"question", '?'},     {"at", '@'},          {"bracketleft", '['},
+      {"backslash", '\\'}, {"bracketright", ']'}, {"asciicircum", '^'},  {"underscore", '_'},  {"grave", '`'},
+      {"quoteleft", '`'},  {"braceleft", '{'},    {"bar", '|'},          {"braceright", '}'},  {"asciitilde", '~'}};
   if (name.size() == 1 && isalpha(static_cast<unsigned char>(name[0])))
     return name[0];
   auto found = names.find(name);

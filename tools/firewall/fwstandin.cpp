@@ -53,8 +53,8 @@ std::wstring Wide(const std::string &text) {
 
 std::string ReadWhole(const std::wstring &path) {
   std::string content;
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            0, nullptr);
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE)
     return content;
   char buffer[4096];
@@ -172,25 +172,11 @@ public:
   explicit APPLICATION(const ENTRY &entry) : Entry(entry) {}
   const ENTRY &Data() const { return Entry; }
 
-  HRESULT STDMETHODCALLTYPE get_Name(BSTR *name) override {
-    *name = SysAllocString(Entry.Name.c_str());
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE put_Name(BSTR name) override {
-    if (Called(L"put_Name", Text(name)))
-      return E_ACCESSDENIED;
-    Entry.Name = Text(name);
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE get_ProcessImageFileName(BSTR *path) override {
-    *path = SysAllocString(Entry.Path.c_str());
-    return S_OK;
-  }
+  HRESULT STDMETHODCALLTYPE get_Name(BSTR *name) override { return Get(Entry.Name, name); }
+  HRESULT STDMETHODCALLTYPE put_Name(BSTR name) override { return Put(L"put_Name", name, &Entry.Name); }
+  HRESULT STDMETHODCALLTYPE get_ProcessImageFileName(BSTR *path) override { return Get(Entry.Path, path); }
   HRESULT STDMETHODCALLTYPE put_ProcessImageFileName(BSTR path) override {
-    if (Called(L"put_ProcessImageFileName", Text(path)))
-      return E_ACCESSDENIED;
-    Entry.Path = Text(path);
-    return S_OK;
+    return Put(L"put_ProcessImageFileName", path, &Entry.Path);
   }
   HRESULT STDMETHODCALLTYPE get_IpVersion(NET_FW_IP_VERSION *version) override {
     *version = NET_FW_IP_VERSION_ANY;
@@ -216,6 +202,17 @@ public:
   }
 
 private:
+  static HRESULT Get(const std::wstring &field, BSTR *value) {
+    *value = SysAllocString(field.c_str());
+    return *value ? S_OK : E_OUTOFMEMORY;
+  }
+  static HRESULT Put(const wchar_t *method, BSTR value, std::wstring *field) {
+    if (Called(method, Text(value)))
+      return E_ACCESSDENIED;
+    *field = Text(value);
+    return S_OK;
+  }
+
   // A new application is enabled, as the firewall's own is.
   ENTRY Entry{true, L"", L""};
 };

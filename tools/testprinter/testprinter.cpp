@@ -48,7 +48,8 @@ bool InstallDescription() {
   std::wstring driverfolder(folder), versionfolder = driverfolder + L"\\3";
   CreateDirectoryW(versionfolder.c_str(), nullptr);
   DWORD size = SizeofResource(spooler, resource);
-  return WriteWhole(driverfolder + L"\\" + PPDNAME, data, size) && WriteWhole(versionfolder + L"\\" + PPDNAME, data, size);
+  return WriteWhole(driverfolder + L"\\" + PPDNAME, data, size) &&
+         WriteWhole(versionfolder + L"\\" + PPDNAME, data, size);
 }
 
 bool AddDriver() {

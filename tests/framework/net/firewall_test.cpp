@@ -99,13 +99,15 @@ TEST_F(Firewall, ProgramPathsGoToTheFirewallInTheSystemCodePage) {
   if (!expected.empty()) {
     ASSERT_EQ(GetACP(), static_cast<UINT>(atoi(expected.c_str())));
   }
-  const char path[] = "C:\\Programme\\Gr\xfc\xdf" "e\\app.exe";
+  const char path[] = "C:\\Programme\\Gr\xfc\xdf"
+                      "e\\app.exe";
   wchar_t wide[64];
   char utf8[64];
   MultiByteToWideChar(CP_ACP, 0, path, -1, wide, 64);
   WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, 64, nullptr, nullptr);
   FIREWALL firewall;
-  EXPECT_TRUE(firewall.AddApplication(path, "Gr\xfc\xdf" "e"));
+  EXPECT_TRUE(firewall.AddApplication(path, "Gr\xfc\xdf"
+                                            "e"));
   ASSERT_EQ(Standin.List().size(), 1u);
   EXPECT_EQ(Standin.List()[0].Path, utf8);
 }
@@ -134,17 +136,14 @@ TEST_P(FirewallFailure, IsAResultAndChangesNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FirewallFailure,
-                         ::testing::Values(FAILURECASE{"Add", {}, FALSE, TRUE},
-                                           FAILURECASE{"Remove", {{true, APP, "Demo"}}, TRUE, FALSE},
-                                           FAILURECASE{"get_Enabled", {{false, APP, "Demo"}}, FALSE, FALSE},
-                                           FAILURECASE{"get_AuthorizedApplications", {}, FALSE, FALSE},
-                                           FAILURECASE{"CreateApplication", {}, FALSE, TRUE},
-                                           FAILURECASE{"put_Name", {}, FALSE, TRUE},
-                                           FAILURECASE{"Item", {{true, APP, "Demo"}}, TRUE, TRUE}),
-                         [](const ::testing::TestParamInfo<FAILURECASE> &info) {
-                           return std::string(info.param.Method);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirewallFailure,
+    ::testing::Values(FAILURECASE{"Add", {}, FALSE, TRUE}, FAILURECASE{"Remove", {{true, APP, "Demo"}}, TRUE, FALSE},
+                      FAILURECASE{"get_Enabled", {{false, APP, "Demo"}}, FALSE, FALSE},
+                      FAILURECASE{"get_AuthorizedApplications", {}, FALSE, FALSE},
+                      FAILURECASE{"CreateApplication", {}, FALSE, TRUE}, FAILURECASE{"put_Name", {}, FALSE, TRUE},
+                      FAILURECASE{"Item", {{true, APP, "Demo"}}, TRUE, TRUE}),
+    [](const ::testing::TestParamInfo<FAILURECASE> &info) { return std::string(info.param.Method); });
 
 TEST_F(Firewall, WithoutAProfileEveryOperationIsRefused) {
   Standin.FailCalls("get_LocalPolicy");

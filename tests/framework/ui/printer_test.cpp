@@ -2,6 +2,7 @@
 // text in character cells, read back from the PostScript the driver wrote.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,10 +23,11 @@ typedef std::vector<std::string> LINES;
 // margins 25, 25, 15 and 20 mm, named "ORDER".
 class PrintedDocument : public ::testing::Test {
 protected:
-  void Begin(BOOL noautocr = FALSE) {
+  // left and right are the side margins in millimetres.
+  void Begin(BOOL noautocr = FALSE, int left = 25, int right = 15) {
     ASSERT_TRUE(Printer.PrinterDialog(nullptr, nullptr, nullptr, -1, nullptr, TRUE, FALSE, nullptr));
     Printer.SetFont("Courier New", 12, FALSE, FALSE, FALSE, 1252);
-    Printer.SetMargins(25, 25, 15, 20);
+    Printer.SetMargins(left, 25, right, 20);
     ASSERT_GT(Printer.StartDoc("ORDER", noautocr), 0);
     ASSERT_GT(Printer.NewPage(), 0);
     Cell = Printer.GetCharSize();
@@ -115,7 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LAYOUTCASE{"LineFeedWithoutReturn", "a\nb", TRUE, {"a", " b"}},
                       LAYOUTCASE{"CarriageReturnOverprints", "abc\rX", FALSE, {"Xbc"}},
                       LAYOUTCASE{"CrLfIsOneLineBreak", "a\r\n\r\nb", TRUE, {"a", "", "b"}},
-                      LAYOUTCASE{"OtherControlsAreSkipped", "a\x01\x1b" "b", FALSE, {"ab"}}),
+                      LAYOUTCASE{"OtherControlsAreSkipped",
+                                 "a\x01\x1b"
+                                 "b",
+                                 FALSE,
+                                 {"ab"}}),
     [](const ::testing::TestParamInfo<LAYOUTCASE> &info) { return std::string(info.param.Name); });
 
 TEST_F(PrintedDocument, LongLineContinuesAtTheMarginSplittingWords) {
@@ -151,31 +157,54 @@ TEST_F(PrintedDocument, FormFeedAndBottomMarginStartPages) {
   EXPECT_EQ(pages[2], LINES{"overflow"});
 }
 
-TEST_F(PrintedDocument, HeaderShowsThePageNumberAboveTheText) {
+TEST_F(PrintedDocument, HeaderShowsItsPlaceholdersAboveTheText) {
   Begin();
   // The first page is started by Begin without a header; the texts apply from the next page on.
-  Printer.SetHeader(WSTRING(L""), WSTRING(L"Page %PAGE%"), WSTRING(L""));
+  Printer.SetHeader(WSTRING(L"%USERNAME%"), WSTRING(L"Page %PAGE%"), WSTRING(L"%COMPUTERNAME%"));
   Printer.WriteText("one\ftwo");
   Finish();
   ASSERT_EQ(Document.PageGlyphs.size(), 2u);
+  for (const auto &glyph : Document.PageGlyphs[0])
+    EXPECT_GE(glyph.Y, Frame.top) << "an empty header prints nothing";
   std::vector<TESTSUPPORT::PSGLYPH> above;
   for (const auto &glyph : Document.PageGlyphs[1])
     if (glyph.Y < Frame.top)
       above.push_back(glyph);
   ASSERT_FALSE(above.empty());
-  EXPECT_EQ(TESTSUPPORT::TextAt(above, above.front().Y), "Page 2");
-  for (const auto &glyph : Document.PageGlyphs[0])
-    EXPECT_GE(glyph.Y, Frame.top) << "an empty header prints nothing";
+  char user[256] = "", computer[256] = "";
+  DWORD size = sizeof(user);
+  GetUserNameA(user, &size);
+  size = sizeof(computer);
+  GetComputerNameA(computer, &size);
+  // Left, centre and right on one line, in this order on paper.
+  EXPECT_EQ(TESTSUPPORT::TextAt(above, above.front().Y), std::string(user) + "Page 2" + computer);
+}
+
+// Each operation holds the printer's lock: lines written from two threads at once stay whole.
+TEST_F(PrintedDocument, LinesFromTwoThreadsStayWhole) {
+  Begin();
+  std::atomic<int> ready(0);
+  auto writer = [this, &ready](const char *line) {
+    ready++;
+    while (ready < 2) {
+    }
+    for (int i = 0; i < 200; i++)
+      Printer.WriteText(line);
+  };
+  std::thread first(writer, "aaaaaaaaaaaaaaaaaaaa\n"), second(writer, "bbbbbbbbbbbbbbbbbbbb\n");
+  first.join();
+  second.join();
+  int lines = 0;
+  for (const LINES &page : Finish())
+    for (const std::string &line : page) {
+      EXPECT_TRUE(line == std::string(20, 'a') || line == std::string(20, 'b')) << line;
+      lines++;
+    }
+  EXPECT_EQ(lines, 400);
 }
 
 TEST_F(PrintedDocument, PaperNarrowerThanItsMarginsStillEnds) {
-  ASSERT_TRUE(Printer.PrinterDialog(nullptr, nullptr, nullptr, -1, nullptr, TRUE, FALSE, nullptr));
-  Printer.SetFont("Courier New", 12, FALSE, FALSE, FALSE, 1252);
-  Printer.SetMargins(120, 25, 120, 20);
-  ASSERT_GT(Printer.StartDoc("ORDER", FALSE), 0);
-  ASSERT_GT(Printer.NewPage(), 0);
-  Cell = Printer.GetCharSize();
-  Frame = Printer.GetMargins();
+  Begin(FALSE, 120, 120);
   Printer.WriteText("abc");
   std::vector<LINES> pages = Finish();
   ASSERT_EQ(pages.size(), 1u);
@@ -198,8 +227,7 @@ TEST(Printer, PrintingTwiceMakesTwoDocuments) {
     printer.EndDoc();
     PSDOCUMENT document = printout.Document();
     ASSERT_EQ(document.PageGlyphs.size(), 1u);
-    EXPECT_EQ(TESTSUPPORT::PageLines(document.PageGlyphs[0], frame.left, frame.top, cell.cx, cell.cy),
-              LINES{text});
+    EXPECT_EQ(TESTSUPPORT::PageLines(document.PageGlyphs[0], frame.left, frame.top, cell.cx, cell.cy), LINES{text});
   }
   EXPECT_EQ(TESTSUPPORT::AssertionsLogged("!this->hDC"), 0);
   EXPECT_EQ(TESTSUPPORT::AssertionsLogged("!this->hFont"), 0);
@@ -251,7 +279,8 @@ TEST(Printer, DirectModeSendsTheBytesUnchanged) {
   printer.WriteText("plain text\r\n");
   printer.WriteText(L"Gr\u00fc\u00dfe\f");
   printer.EndDoc();
-  EXPECT_EQ(TESTSUPPORT::ReadFile(printout.Path()), "plain text\r\nGr\xfc\xdf" "e\f");
+  EXPECT_EQ(TESTSUPPORT::ReadFile(printout.Path()), "plain text\r\nGr\xfc\xdf"
+                                                    "e\f");
 }
 
 } // namespace
