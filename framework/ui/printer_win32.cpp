@@ -136,6 +136,8 @@ int PRINTER::StartDoc(const wchar_t *docname, BOOL noautocr) {
   LOGIT("PRINTER::StartDoc %s hdc= %p, hdirect= %p\n", STRING(WSTRING(docname)).Ptr(), hDC.Get(), hDirect.Get());
   FirstPage = TRUE;
   PageCount = 0;
+  // Text waits for the first page, which measures the cell.
+  CharSize = SIZE{0, 0};
   NoAutoCR = noautocr;
   HeaderLeft = HeaderCenter = HeaderRight = WSTRING(L"");
   if (hDirect.IsValid())

@@ -97,9 +97,10 @@ private:
   MUTEXSEM Lock;
   OWNEDSPOOLER hDirect;
   OWNEDGLOBAL hDevMode;
+  // The font goes after the context it may be selected into.
+  OWNEDFONT hFont;
   OWNEDDC hDC;
   RECT Margins;
-  OWNEDFONT hFont;
   SIZE CharSize;
   int CodePage;
   POINT Position;

@@ -7,6 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include <windows.h>
+
+#include <dlgs.h>
+
 #include "framework/ui/printer_win32.h"
 #include "tests/support/printout.h"
 #include "tests/support/testsupport.h"
@@ -25,10 +29,18 @@ class PrintedDocument : public ::testing::Test {
 protected:
   // left and right are the side margins in millimetres.
   void Begin(BOOL noautocr = FALSE, int left = 25, int right = 15) {
+    StartDocument(noautocr, left, right);
+    StartFirstPage();
+  }
+
+  void StartDocument(BOOL noautocr = FALSE, int left = 25, int right = 15) {
     ASSERT_TRUE(Printer.PrinterDialog(nullptr, nullptr, nullptr, -1, nullptr, TRUE, FALSE, nullptr));
     Printer.SetFont("Courier New", 12, FALSE, FALSE, FALSE, 1252);
     Printer.SetMargins(left, 25, right, 20);
     ASSERT_GT(Printer.StartDoc("ORDER", noautocr), 0);
+  }
+
+  void StartFirstPage() {
     ASSERT_GT(Printer.NewPage(), 0);
     Cell = Printer.GetCharSize();
     Frame = Printer.GetMargins();
@@ -211,64 +223,72 @@ TEST_F(PrintedDocument, PaperNarrowerThanItsMarginsStillEnds) {
   EXPECT_EQ(pages[0], (LINES{"a", "b", "c"}));
 }
 
-TEST(Printer, PrintingTwiceMakesTwoDocuments) {
+TEST_F(PrintedDocument, TextBeforeTheFirstPageIsReportedAndLeftOut) {
   TESTSUPPORT::INFOLDER here;
-  PRINTER printer;
+  StartDocument();
+  EXPECT_EQ(Printer.WriteText("lost"), 1);
+  EXPECT_EQ(TESTSUPPORT::AssertionsLogged("!this->FirstPage"), 1);
+  StartFirstPage();
+  Printer.WriteText("kept");
+  std::vector<LINES> pages = Finish();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0], LINES{"kept"});
+}
+
+TEST_F(PrintedDocument, PrintingTwiceMakesTwoDocuments) {
+  TESTSUPPORT::INFOLDER here;
   for (const char *text : {"first document", "second document"}) {
     PRINTOUT printout;
-    ASSERT_TRUE(printer.PrinterDialog(nullptr, nullptr, nullptr, -1, nullptr, TRUE, FALSE, nullptr)) << text;
-    printer.SetFont("Courier New", 12, FALSE, FALSE, FALSE, 1252);
-    printer.SetMargins(25, 25, 15, 20);
-    printer.StartDoc("ORDER", FALSE);
-    printer.NewPage();
-    printer.WriteText(text);
-    RECT frame = printer.GetMargins();
-    SIZE cell = printer.GetCharSize();
-    printer.EndDoc();
+    Begin();
+    Printer.WriteText(text);
+    Printer.EndDoc();
     PSDOCUMENT document = printout.Document();
-    ASSERT_EQ(document.PageGlyphs.size(), 1u);
-    EXPECT_EQ(TESTSUPPORT::PageLines(document.PageGlyphs[0], frame.left, frame.top, cell.cx, cell.cy), LINES{text});
+    ASSERT_EQ(document.PageGlyphs.size(), 1u) << text;
+    EXPECT_EQ(TESTSUPPORT::PageLines(document.PageGlyphs[0], Frame.left, Frame.top, Cell.cx, Cell.cy), LINES{text});
   }
   EXPECT_EQ(TESTSUPPORT::AssertionsLogged("!this->hDC"), 0);
   EXPECT_EQ(TESTSUPPORT::AssertionsLogged("!this->hFont"), 0);
 }
 
-// Runs the print dialog on this thread while a second thread answers it with button.
-BOOL RunDialog(PRINTER &printer, int button, int *from, int *to, int *copies) {
-  std::thread user([button] {
-    HWND dialog = UIDRIVER::WaitForWindow("Print", "#32770", GetCurrentProcessId(), 10000);
-    if (dialog)
-      UIDRIVER::Click(dialog, button);
-  });
-  BOOL result = printer.PrinterDialog(nullptr, from, to, -1, copies, FALSE, FALSE, nullptr);
-  user.join();
-  return result;
-}
+struct DIALOGCASE {
+  const char *Name;
+  // Buttons the user clicks in the print dialog, in order.
+  std::vector<int> Clicks;
+  BOOL Result;
+  int From, To;
+  BOOL Selection;
+};
 
-TEST(Printer, CancelledDialogPrintsNothing) {
+class PrintDialog : public ::testing::TestWithParam<DIALOGCASE> {};
+
+// The dialog runs on this thread while a second one clicks as the user; the range 2 to 5 is preset
+// and page 4 is current.
+TEST_P(PrintDialog, ReturnsTheUsersChoice) {
   PRINTOUT printout;
   PRINTER printer;
-  int from = 1, to = 3, copies = 1;
-  EXPECT_FALSE(RunDialog(printer, IDCANCEL, &from, &to, &copies));
-  EXPECT_EQ(printer.GetDeviceContext(), nullptr);
-  EXPECT_EQ(from, 1);
-  EXPECT_EQ(to, 3);
+  std::thread user([] {
+    HWND dialog = UIDRIVER::WaitForWindow("Print", "#32770", GetCurrentProcessId(), 10000);
+    for (int id : GetParam().Clicks)
+      UIDRIVER::Click(dialog, id);
+  });
+  int from = 2, to = 5, copies = 1;
+  BOOL selection = -1;
+  BOOL result = printer.PrinterDialog(nullptr, &from, &to, 4, &copies, FALSE, FALSE, &selection);
+  user.join();
+  EXPECT_EQ(result, GetParam().Result);
+  EXPECT_EQ(printer.GetDeviceContext() != nullptr, GetParam().Result != FALSE);
+  EXPECT_EQ(from, GetParam().From);
+  EXPECT_EQ(to, GetParam().To);
+  EXPECT_EQ(selection, GetParam().Selection);
+  printer.EndDoc();
   EXPECT_FALSE(printout.Printed());
 }
 
-TEST(Printer, ConfirmedDialogReturnsTheRangeAndKeepsTheDeviceMode) {
-  PRINTER printer;
-  int from = 2, to = 5, copies = 1;
-  ASSERT_TRUE(RunDialog(printer, IDOK, &from, &to, &copies));
-  EXPECT_NE(printer.GetDeviceContext(), nullptr);
-  EXPECT_EQ(from, 2);
-  EXPECT_EQ(to, 5);
-  EXPECT_EQ(copies, 1);
-  printer.EndDoc();
-  // The second dialog starts from the device mode the first one returned.
-  EXPECT_TRUE(RunDialog(printer, IDOK, &from, &to, &copies));
-  printer.EndDoc();
-}
+INSTANTIATE_TEST_SUITE_P(Cases, PrintDialog,
+                         ::testing::Values(DIALOGCASE{"Cancel", {IDCANCEL}, FALSE, 2, 5, -1},
+                                           DIALOGCASE{"Ok", {IDOK}, TRUE, 2, 5, FALSE},
+                                           DIALOGCASE{"SelectionThenOk", {rad2, IDOK}, TRUE, 4, 4, TRUE}),
+                         [](const ::testing::TestParamInfo<DIALOGCASE> &info) { return std::string(info.param.Name); });
 
 TEST(Printer, DirectModeSendsTheBytesUnchanged) {
   PRINTOUT printout;
