@@ -72,7 +72,6 @@ FIREWALL::~FIREWALL() {
 }
 
 HRESULT FIREWALL::IsAppEnabled(const char *appname, BOOL *enabled) {
-  LOGIT("FIREWALL::IsAppEnabled() appname=%s\n", Text(appname));
   ORLIX_ASSERT_TEXT(boolUpAndRunning, "this->boolUpAndRunning", nullptr);
   ORLIX_ASSERT_TEXT(appname, "appname", nullptr);
   if (!boolUpAndRunning)
@@ -85,6 +84,7 @@ HRESULT FIREWALL::IsAppEnabled(const char *appname, BOOL *enabled) {
 }
 
 HRESULT FIREWALL::FindApplication(const char *appname, BOOL *listed, BOOL *enabled) {
+  LOGIT("FIREWALL::IsAppEnabled() appname=%s\n", Text(appname));
   *listed = *enabled = FALSE;
   OWNEDCOM<INetFwAuthorizedApplications> applications;
   HRESULT hr = profile.Get()->get_AuthorizedApplications(applications.Receive());

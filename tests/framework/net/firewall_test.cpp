@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <sstream>
 #include <thread>
 
 #include "framework/net/firewall.h"
@@ -169,23 +170,43 @@ TEST_F(Firewall, EachThreadUsesAnObjectOfItsOwn) {
   EXPECT_EQ(Standin.List(), (LIST{{true, APP, "Demo"}}));
 }
 
-// Wine's firewall objects answer every call and keep nothing: only the trace shows the steps.
+// Wine's firewall objects answer every call and keep nothing, and list every program as disabled:
+// only the trace shows the steps.
 TEST(WineFirewall, StepsAreTraced) {
   OSTEST::TRACE trace;
   {
     FIREWALL firewall;
     ASSERT_EQ(firewall.boolUpAndRunning, 1);
-    firewall.AddApplication(APP, "Demo");
-    firewall.RemoveApplication(APP);
+    EXPECT_TRUE(firewall.AddApplication(APP, "Demo"));
+    EXPECT_TRUE(firewall.RemoveApplication(APP));
   }
-  std::string content = trace.Content();
-  for (const char *line :
-       {"FIREWALL::Constructor()\r\n", "FIREWALL::~Constructor()\r\n",
-        "FIREWALL::AddApplication() appname=C:\\Program Files\\Demo\\demo.exe\r\n",
-        "FIREWALL::IsAppEnabled() Application is in exception list\r\n", "FIREWALL::~AddApplication()\r\n",
-        "FIREWALL::RemoveApplication() appname=C:\\Program Files\\Demo\\demo.exe\r\n",
-        "FIREWALL::~RemoveApplication()\r\n", "FIREWALL::Destructor()\r\n", "FIREWALL::~Destructor()\r\n"})
-    EXPECT_NE(content.find(line), std::string::npos) << line;
+  std::vector<std::string> lines;
+  std::istringstream content(trace.Content());
+  for (std::string line; std::getline(content, line);)
+    if (line.find("] FIREWALL::") != std::string::npos)
+      lines.push_back(line.substr(line.find("] ") + 2));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "FIREWALL::Constructor()\r",
+                       "FIREWALL::~Constructor()\r",
+                       "FIREWALL::AddApplication() appname=C:\\Program Files\\Demo\\demo.exe\r",
+                       "FIREWALL::IsAppEnabled() appname=C:\\Program Files\\Demo\\demo.exe\r",
+                       "FIREWALL::IsAppEnabled() Application is in exception list\r",
+                       "FIREWALL::IsAppEnabled() Application is disabled\r",
+                       "FIREWALL::~IsAppEnabled(), isenabled=0\r",
+                       "FIREWALL::AddApplication() Application C:\\Program Files\\Demo\\demo.exe is now added to the "
+                       "firewall\r",
+                       "FIREWALL::~AddApplication()\r",
+                       "FIREWALL::RemoveApplication() appname=C:\\Program Files\\Demo\\demo.exe\r",
+                       "FIREWALL::IsAppEnabled() appname=C:\\Program Files\\Demo\\demo.exe\r",
+                       "FIREWALL::IsAppEnabled() Application is in exception list\r",
+                       "FIREWALL::IsAppEnabled() Application is disabled\r",
+                       "FIREWALL::~IsAppEnabled(), isenabled=0\r",
+                       "FIREWALL::AddApplication() Application C:\\Program Files\\Demo\\demo.exe is now removed in the "
+                       "firewall\r",
+                       "FIREWALL::~RemoveApplication()\r",
+                       "FIREWALL::Destructor()\r",
+                       "FIREWALL::~Destructor()\r",
+                   }));
 }
 
 } // namespace
