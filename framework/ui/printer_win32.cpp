@@ -17,8 +17,24 @@ BOOL Holds(BOOL condition, const char *text, int line) {
   return condition;
 }
 
-// Device units of mm millimetres at dots dots per inch.
+// mm millimetres in device units of a device with dots per inch.
 int MillimetresToDots(int mm, int dots) { return mm * dots * 10 / 254; }
+
+// The user's choice in the print dialog, into the caller's variables that are given.
+void ReturnChoice(const PRINTDLGA &dialog, int *from, int *to, int current, int *copies, BOOL *selectiononly) {
+  BOOL selection = (dialog.Flags & PD_SELECTION) != 0;
+  if (from && to) {
+    if (!selection) {
+      *from = dialog.nFromPage;
+      *to = dialog.nToPage;
+    } else if (Holds(current != -1, "current != -1", __LINE__))
+      *from = *to = current;
+  }
+  if (selectiononly)
+    *selectiononly = selection;
+  if (copies)
+    *copies = dialog.nCopies;
+}
 
 // Cells drawn by one call; longer runs are drawn in several calls.
 const int RUNCHUNK = 256;
@@ -66,19 +82,7 @@ BOOL PRINTER::PrinterDialog(const WINDOW *owner, int *from, int *to, int current
   if (obtained) {
     hDC.Reset(dialog.hDC);
     FirstPage = TRUE;
-    BOOL selection = (dialog.Flags & PD_SELECTION) != 0;
-    if (from && to) {
-      if (selection && Holds(current != -1, "current != -1", __LINE__))
-        *from = *to = current;
-      else if (!selection) {
-        *from = dialog.nFromPage;
-        *to = dialog.nToPage;
-      }
-    }
-    if (selectiononly)
-      *selectiononly = selection;
-    if (copies)
-      *copies = dialog.nCopies;
+    ReturnChoice(dialog, from, to, current, copies, selectiononly);
   }
   LOGIT("PRINTER::PrinterDialog returns %d\n", obtained ? 1 : 0);
   return obtained;
