@@ -64,29 +64,16 @@ STRING FormatMessageText(const char *text, int column, BOOL force) {
   return result;
 }
 
-SCREENFONT::~SCREENFONT() {
-  if (Font)
-    DeleteObject(Font);
-}
-
-SCREENFONT &SCREENFONT::operator=(SCREENFONT &&other) noexcept {
-  if (this != &other) {
-    if (Font)
-      DeleteObject(Font);
-    Font = other.Font;
-    other.Font = nullptr;
+OWNEDFONT CreateScreenFont(const char *facename, int size, BOOL bold, BOOL italic, BOOL fixedpitch, int codepage) {
+  int dpi = 96;
+  {
+    OWNEDDC hdc(CreateDCA("DISPLAY", nullptr, nullptr, nullptr));
+    ORLIX_ASSERT_TEXT(hdc.IsValid(), "hdc", nullptr);
+    if (hdc.IsValid())
+      dpi = GetDeviceCaps(hdc.Get(), LOGPIXELSY);
   }
-  return *this;
-}
-
-SCREENFONT CreateScreenFont(const char *facename, int size, BOOL bold, BOOL italic, BOOL fixedpitch, int codepage) {
-  HDC hdc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-  ORLIX_ASSERT(hdc, nullptr);
-  int dpi = hdc ? GetDeviceCaps(hdc, LOGPIXELSY) : 96;
-  if (hdc)
-    DeleteDC(hdc);
   LOGFONTW font = FontRecord(facename, -MulDiv(size, dpi, 72), bold, italic, fixedpitch, codepage);
-  return SCREENFONT(CreateFontIndirectW(&font));
+  return OWNEDFONT(CreateFontIndirectW(&font));
 }
 
 LOGFONTW FontRecord(const char *facename, int height, BOOL bold, BOOL italic, BOOL fixedpitch, int codepage) {
