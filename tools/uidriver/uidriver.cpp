@@ -8,6 +8,24 @@ namespace UIDRIVER {
 namespace {
 
 const int POLLMS = 50;
+const int SENDMS = 2000;
+
+// A message to another thread's window that cannot block the driver when that thread is busy; 0 then.
+LRESULT Ask(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutA(window, msg, wParam, lParam, SMTO_ABORTIFHUNG, SENDMS, &result) ? result : 0;
+}
+
+BOOL CALLBACK CollectHandle(HWND child, LPARAM param) {
+  reinterpret_cast<std::vector<HWND> *>(param)->push_back(child);
+  return TRUE;
+}
+
+std::vector<HWND> Descendants(HWND window) {
+  std::vector<HWND> handles;
+  EnumChildWindows(window, CollectHandle, reinterpret_cast<LPARAM>(&handles));
+  return handles;
+}
 
 struct SEARCH {
   const char *Caption;
@@ -53,16 +71,14 @@ BOOL CALLBACK MatchOwnedBox(HWND window, LPARAM param) {
   return FALSE;
 }
 
-BOOL CALLBACK CollectChild(HWND child, LPARAM param) {
-  auto *controls = reinterpret_cast<std::vector<CONTROLINFO> *>(param);
+CONTROLINFO Describe(HWND child) {
   std::string classname = ClassOf(child);
   bool button = lstrcmpiA(classname.c_str(), "Button") == 0;
   LONG type = GetWindowLongA(child, GWL_STYLE) & BS_TYPEMASK;
-  bool checked = button && SendMessageA(child, BM_GETCHECK, 0, 0) == BST_CHECKED;
-  controls->push_back({child, GetParent(child), GetDlgCtrlID(child), classname, GetText(child),
-                       IsWindowEnabled(child) != FALSE, IsWindowVisible(child) != FALSE, checked,
-                       child == FocusedControl(child), button && type == BS_DEFPUSHBUTTON});
-  return TRUE;
+  bool checked = button && Ask(child, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  return {child, GetParent(child), GetDlgCtrlID(child), classname, GetText(child),
+          IsWindowEnabled(child) != FALSE, IsWindowVisible(child) != FALSE, checked,
+          child == FocusedControl(child), button && type == BS_DEFPUSHBUTTON};
 }
 
 // Polls condition every POLLMS until it holds or timeoutms passed; whether it held.
@@ -100,8 +116,7 @@ bool PostKey(HWND target, UINT down, UINT up, int vk, bool alt) {
 // Tells the list's dialog about a changed selection, as the list does for a person's choice.
 void NotifySelection(HWND list, bool combo) {
   int notification = combo ? CBN_SELCHANGE : LBN_SELCHANGE;
-  SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), notification),
-               reinterpret_cast<LPARAM>(list));
+  Ask(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), notification), reinterpret_cast<LPARAM>(list));
 }
 
 } // namespace
@@ -132,7 +147,8 @@ HWND WaitForMessageBox(HWND owner, int timeoutms) {
 
 std::vector<CONTROLINFO> ListControls(HWND window) {
   std::vector<CONTROLINFO> controls;
-  EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&controls));
+  for (HWND child : Descendants(window))
+    controls.push_back(Describe(child));
   return controls;
 }
 
@@ -150,13 +166,13 @@ std::string GetText(HWND window) {
 
 HWND Control(HWND window, int id) {
   HWND first = nullptr;
-  for (const CONTROLINFO &control : ListControls(window)) {
-    if (control.Id != id)
+  for (HWND child : Descendants(window)) {
+    if (GetDlgCtrlID(child) != id)
       continue;
-    if (control.Visible)
-      return control.Handle;
+    if (IsWindowVisible(child))
+      return child;
     if (!first)
-      first = control.Handle;
+      first = child;
   }
   return first;
 }
@@ -187,20 +203,17 @@ bool SetCheck(HWND window, int id, bool checked) {
   HWND box = Control(window, id);
   if (!CanActOn(box))
     return false;
-  bool now = SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
-  if (now == checked)
+  if ((Ask(box, BM_GETCHECK, 0, 0) == BST_CHECKED) == checked)
     return true;
-  DWORD_PTR result = 0;
-  SendMessageTimeoutA(box, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 2000, &result);
-  return (SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED) == checked;
+  Ask(box, BM_CLICK, 0, 0);
+  return (Ask(box, BM_GETCHECK, 0, 0) == BST_CHECKED) == checked;
 }
 
 bool TypeText(HWND window, int id, const char *text) {
   HWND edit = Control(window, id);
   if (!edit)
     return false;
-  DWORD_PTR result = 0;
-  return SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &result) != 0;
+  return Ask(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) != 0;
 }
 
 bool TypeKeys(HWND window, const char *text) {
@@ -222,11 +235,11 @@ bool PickListEntry(HWND window, int id, const char *text) {
   if (!CanActOn(list))
     return false;
   bool combo = lstrcmpiA(ClassOf(list).c_str(), "ComboBox") == 0;
-  LRESULT index = SendMessageA(list, combo ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                               reinterpret_cast<LPARAM>(text));
+  LRESULT index = Ask(list, combo ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                      reinterpret_cast<LPARAM>(text));
   if (index < 0)
     return false;
-  SendMessageA(list, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  Ask(list, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index), 0);
   NotifySelection(list, combo);
   return true;
 }
@@ -235,11 +248,10 @@ bool PickListEntries(HWND window, int id, const std::vector<std::string> &texts)
   HWND list = Control(window, id);
   if (!CanActOn(list))
     return false;
-  SendMessageA(list, LB_SETSEL, FALSE, -1);
+  Ask(list, LB_SETSEL, FALSE, -1);
   for (const std::string &text : texts) {
-    LRESULT index = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                 reinterpret_cast<LPARAM>(text.c_str()));
-    if (index < 0 || SendMessageA(list, LB_SETSEL, TRUE, index) == LB_ERR)
+    LRESULT index = Ask(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+    if (index < 0 || Ask(list, LB_SETSEL, TRUE, index) == LB_ERR)
       return false;
   }
   NotifySelection(list, false);
