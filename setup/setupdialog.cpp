@@ -150,6 +150,8 @@ void SETUPDIALOGBOX::DestroyPage() {
 }
 
 int SETUPDIALOGBOX::RunPage() {
+  if (!IsValid())
+    return SETUPDIALOG_CANCEL;
   pSubDlg->PutAll();
   Show(TRUE);
   pSubDlg->FocusFirstControl();
@@ -219,6 +221,9 @@ int SETUPDIALOGBOX::RunSteps(SETUPSTEP *steps, int finalstep) {
     SetButtons(index, final);
     int result = RunStep(step);
     LOGIT("SETUPDIALOGBOX::RunSteps step %d (index %d) returned %d\n", step.idstep, index, result);
+    if (!IsValid())
+      return 0; // the wizard window was destroyed under its page: nothing is left to ask or show
+
     if (result == SETUPDIALOG_SKIP)
       result = previous;
     previous = result;
