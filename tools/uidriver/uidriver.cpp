@@ -152,16 +152,18 @@ std::vector<CONTROLINFO> ListControls(HWND window) {
   return controls;
 }
 
+// A text read between two length queries that agree, so that a text changing meanwhile is never cut.
 std::string GetText(HWND window) {
-  DWORD_PTR length = 0;
-  if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
-    return std::string();
-  std::string text(length + 1, '\0');
-  DWORD_PTR copied = 0;
-  SendMessageTimeoutA(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(&text[0]), SMTO_ABORTIFHUNG, 2000,
-                      &copied);
-  text.resize(copied);
-  return text;
+  for (int attempt = 0; attempt < 5; attempt++) {
+    LRESULT length = Ask(window, WM_GETTEXTLENGTH, 0, 0);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    LRESULT copied = Ask(window, WM_GETTEXT, static_cast<WPARAM>(length + 1), reinterpret_cast<LPARAM>(&text[0]));
+    if (Ask(window, WM_GETTEXTLENGTH, 0, 0) == length) {
+      text.resize(static_cast<size_t>(copied));
+      return text;
+    }
+  }
+  return std::string();
 }
 
 HWND Control(HWND window, int id) {
@@ -258,12 +260,14 @@ bool PickListEntries(HWND window, int id, const std::vector<std::string> &texts)
   return true;
 }
 
+// The new text once it has changed and held for one more poll (a page sets its heading in steps).
 std::string WaitForTextChange(HWND window, int id, const std::string &before, int timeoutms) {
-  std::string now = before;
+  std::string now = before, last;
   WaitUntil(
       [&] {
+        last = now;
         now = GetText(Control(window, id));
-        return now != before;
+        return now != before && now == last;
       },
       timeoutms);
   return now;
