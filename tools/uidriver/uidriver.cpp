@@ -93,8 +93,9 @@ template <typename CONDITION> bool WaitUntil(CONDITION condition, int timeoutms)
   }
 }
 
-// Where a key of a person would go: the focused control of window's thread, else window itself.
+// Where a key of a person would go: the focused control of window's active thread, else window itself.
 HWND KeyTarget(HWND window) {
+  Activate(window);
   HWND focus = FocusedControl(window);
   return focus ? focus : window;
 }
@@ -184,6 +185,28 @@ HWND FocusedControl(HWND window) {
   info.cbSize = sizeof(info);
   DWORD thread = GetWindowThreadProcessId(window, nullptr);
   return thread && GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+bool Activate(HWND window) {
+  HWND top = GetAncestor(window, GA_ROOT);
+  if (!top)
+    return false;
+  return WaitUntil(
+      [top] {
+        if (GetForegroundWindow() == top)
+          return true;
+        SetForegroundWindow(top);
+        return false;
+      },
+      2000);
+}
+
+void Raise(HWND window) {
+  SetWindowPos(GetAncestor(window, GA_ROOT), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void Lower(HWND window) {
+  SetWindowPos(GetAncestor(window, GA_ROOT), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 bool CanActOn(HWND control) {
@@ -306,9 +329,12 @@ void WaitUntilPainted(HWND window) {
   SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result);
 }
 
-bool SaveScreenshot(HWND window, const char *path) {
-  if (window)
+// The window is raised above other programs' windows for the picture.
+bool CaptureWindow(HWND window, IMAGE *image) {
+  if (window) {
+    Raise(window);
     WaitUntilPainted(window);
+  }
   RECT area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   if (window)
     GetWindowRect(window, &area);
@@ -325,18 +351,33 @@ bool SaveScreenshot(HWND window, const char *path) {
   info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   std::vector<uint8_t> bgra(static_cast<size_t>(width) * height * 4);
   int rows = GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), bgra.data(), &info, DIB_RGB_COLORS);
+  if (window)
+    Lower(window);
   DeleteObject(bitmap);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
   if (rows != height)
     return false;
-  std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+  *image = {area, width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
   for (size_t i = 0, j = 0; i < bgra.size(); i += 4, j += 3) {
-    rgb[j] = bgra[i + 2];
-    rgb[j + 1] = bgra[i + 1];
-    rgb[j + 2] = bgra[i];
+    image->Rgb[j] = bgra[i + 2];
+    image->Rgb[j + 1] = bgra[i + 1];
+    image->Rgb[j + 2] = bgra[i];
   }
-  return WritePng(path, width, height, rgb);
+  return true;
+}
+
+COLORREF IMAGE::Pixel(int x, int y) const {
+  int column = x - Area.left, row = y - Area.top;
+  if (column < 0 || row < 0 || column >= Width || row >= Height)
+    return CLR_INVALID;
+  size_t at = (static_cast<size_t>(row) * Width + column) * 3;
+  return RGB(Rgb[at], Rgb[at + 1], Rgb[at + 2]);
+}
+
+bool SaveScreenshot(HWND window, const char *path) {
+  IMAGE image;
+  return CaptureWindow(window, &image) && WritePng(path, image.Width, image.Height, image.Rgb);
 }
 
 } // namespace UIDRIVER
