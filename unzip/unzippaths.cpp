@@ -64,6 +64,8 @@ int UNZIPPATHS::BuildPath(const std::vector<std::string> &parts, bool folderEntr
 int UNZIPPATHS::EnterFolder(std::string *path, const std::string &member, bool freshen, bool *skip, bool *created) {
   if (path->size() > UNZIPPATHS_MAXPATH - 1)
     return TooLong(*path);
+  if (Known.count(*path))
+    return UNZIP_OK;
   DWORD attributes = GetFileAttributesA(path->c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     if (freshen) {
@@ -76,6 +78,7 @@ int UNZIPPATHS::EnterFolder(std::string *path, const std::string &member, bool f
       return UNZIP_BADZIP;
     }
     *created = true;
+    Known.insert(*path);
     return UNZIP_OK;
   }
   if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -88,5 +91,6 @@ int UNZIPPATHS::EnterFolder(std::string *path, const std::string &member, bool f
                path->c_str(), member.c_str());
     return UNZIP_BADZIP;
   }
+  Known.insert(*path);
   return UNZIP_OK;
 }
