@@ -135,7 +135,7 @@ int UNZIPEXTRACTOR::Pass(const ZIPMEMBER &member, uint64_t data, bool *stop) {
   int result = MapPath(member, &path, &done);
   if (done)
     return result;
-  UNZIPHANDLE file;
+  OWNEDHANDLE file;
   bool fresh = false;
   if (!Create(member, path, file, &fresh, &result))
     return result;
@@ -192,13 +192,13 @@ int UNZIPEXTRACTOR::MapPath(const ZIPMEMBER &member, std::string *path, bool *do
 
 // A new file is made in one call; only a name that is taken needs the attribute read that the
 // link check and the overwrite rules share. *fresh tells that the file did not exist before.
-bool UNZIPEXTRACTOR::Create(const ZIPMEMBER &member, const std::string &path, UNZIPHANDLE &file, bool *fresh,
+bool UNZIPEXTRACTOR::Create(const ZIPMEMBER &member, const std::string &path, OWNEDHANDLE &file, bool *fresh,
                             int *result) {
   *result = UNZIP_OK;
   *fresh = false;
   if (!Options.freshen) {
     file.Reset(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, Attributes(member), nullptr));
-    if (file.IsOpen()) {
+    if (file.IsValid()) {
       *fresh = true;
       return true;
     }
@@ -222,7 +222,7 @@ bool UNZIPEXTRACTOR::Create(const ZIPMEMBER &member, const std::string &path, UN
   if (existing.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   file.Reset(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  return file.IsOpen() || CannotCreate(path, result);
+  return file.IsValid() || CannotCreate(path, result);
 }
 
 bool UNZIPEXTRACTOR::CannotCreate(const std::string &path, int *result) {
@@ -250,7 +250,7 @@ bool UNZIPEXTRACTOR::Replaces(const ZIPMEMBER &member, const std::string &path,
   return fileTime < Ticks(memberTime);
 }
 
-int UNZIPEXTRACTOR::WriteFile(const ZIPMEMBER &member, const std::string &path, uint64_t data, UNZIPHANDLE &file,
+int UNZIPEXTRACTOR::WriteFile(const ZIPMEMBER &member, const std::string &path, uint64_t data, OWNEDHANDLE &file,
                               bool fresh, bool *stop) {
   if (!Options.quiet)
     Progress.Say("%11s: %-22s  %s%s", MethodOf(member.header.method).action, path.c_str(), "", "");
@@ -334,11 +334,11 @@ int UNZIPEXTRACTOR::CheckCrc(const ZIPMEMBER &member, uint32_t crc) {
 
 // The time is set through the handle the data was written with, so no other program can come
 // between writing and dating the file. A fresh file got its attributes when it was created.
-void UNZIPEXTRACTOR::Finish(const ZIPMEMBER &member, const std::string &path, UNZIPHANDLE &file, bool fresh) {
+void UNZIPEXTRACTOR::Finish(const ZIPMEMBER &member, const std::string &path, OWNEDHANDLE &file, bool fresh) {
   FILETIME written;
   if (MemberTime(member.header, &written) && !SetFileTime(file.Get(), nullptr, nullptr, &written))
     Report.Say("\nerror %lu when trying to set the file time\n", GetLastError());
-  file.Close();
+  file.Reset();
   if (!fresh && !SetFileAttributesA(path.c_str(), Attributes(member)))
     Report.Say("\nwarning (%lu): could not set file attributes\n", GetLastError());
 }
