@@ -19,23 +19,21 @@ BOOL WizardAssert(BOOL condition, const char *text, int line) {
   return AssertionReport(condition, text, "setupdialog", line, nullptr, FALSE);
 }
 
-HBRUSH WhiteBrush = nullptr;
+OWNED<GDITRAITS<HBRUSH>> WhiteBrush;
 
 // The header band and its texts are white; the brush is shared by all wizards.
 LRESULT CALLBACK WhiteHeaderHook(HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_DESTROY && WhiteBrush) {
-    DeleteObject(WhiteBrush);
-    WhiteBrush = nullptr;
-  }
+  if (msg == WM_DESTROY)
+    WhiteBrush.Reset();
   if (msg != WM_CTLCOLORSTATIC)
     return 0;
   int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
   if (id != IDC_WIZARD_HEADING && id != IDC_WIZARD_DESCRIPTION && id != IDC_WIZARD_HEADERICON)
     return 0;
-  if (!WhiteBrush)
-    WhiteBrush = CreateSolidBrush(RGB(255, 255, 255));
+  if (!WhiteBrush.IsValid())
+    WhiteBrush.Reset(CreateSolidBrush(RGB(255, 255, 255)));
   SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-  return reinterpret_cast<LRESULT>(WhiteBrush);
+  return reinterpret_cast<LRESULT>(WhiteBrush.Get());
 }
 
 HFONT CreateArialBold(HWND window, int points) {
@@ -84,10 +82,6 @@ SETUPDIALOGBOX::~SETUPDIALOGBOX() {
   DestroyPage();
   // The window goes before the fonts its controls still hold.
   Destroy();
-  if (hHeadingFont)
-    DeleteObject(hHeadingFont);
-  if (hDescriptionFont)
-    DeleteObject(hDescriptionFont);
 }
 
 // Line 100 closes the header band; line 101 sits a quarter of the way from the page area to the buttons.
@@ -116,13 +110,14 @@ LRESULT SETUPDIALOGBOX::DlgProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void SETUPDIALOGBOX::SetFonts() {
-  if (!hHeadingFont) {
-    hHeadingFont = CreateArialBold(hWnd, HEADING_POINTS);
-    SendDlgItemMessageA(hWnd, IDC_WIZARD_HEADING, WM_SETFONT, reinterpret_cast<WPARAM>(hHeadingFont), TRUE);
+  if (!hHeadingFont.IsValid()) {
+    hHeadingFont.Reset(CreateArialBold(hWnd, HEADING_POINTS));
+    SendDlgItemMessageA(hWnd, IDC_WIZARD_HEADING, WM_SETFONT, reinterpret_cast<WPARAM>(hHeadingFont.Get()), TRUE);
   }
-  if (!hDescriptionFont && DescriptionFontSize != -1) {
-    hDescriptionFont = CreateArialBold(hWnd, DescriptionFontSize);
-    SendDlgItemMessageA(hWnd, IDC_WIZARD_DESCRIPTION, WM_SETFONT, reinterpret_cast<WPARAM>(hDescriptionFont), TRUE);
+  if (!hDescriptionFont.IsValid() && DescriptionFontSize != -1) {
+    hDescriptionFont.Reset(CreateArialBold(hWnd, DescriptionFontSize));
+    SendDlgItemMessageA(hWnd, IDC_WIZARD_DESCRIPTION, WM_SETFONT, reinterpret_cast<WPARAM>(hDescriptionFont.Get()),
+                        TRUE);
   }
 }
 
@@ -150,6 +145,8 @@ void SETUPDIALOGBOX::DestroyPage() {
 }
 
 int SETUPDIALOGBOX::RunPage() {
+  if (!IsValid())
+    return SETUPDIALOG_CANCEL;
   pSubDlg->PutAll();
   Show(TRUE);
   pSubDlg->FocusFirstControl();
@@ -219,6 +216,9 @@ int SETUPDIALOGBOX::RunSteps(SETUPSTEP *steps, int finalstep) {
     SetButtons(index, final);
     int result = RunStep(step);
     LOGIT("SETUPDIALOGBOX::RunSteps step %d (index %d) returned %d\n", step.idstep, index, result);
+    if (!IsValid())
+      return 0; // the wizard window was destroyed under its page: nothing is left to ask or show
+
     if (result == SETUPDIALOG_SKIP)
       result = previous;
     previous = result;

@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 
+#include "framework/os/owned.h"
 #include "framework/ui/datadialogs.h"
 #include "framework/ui/hline3d_win32.h"
 #include "setup/setupstate.h"
@@ -63,8 +64,8 @@ private:
   void SendStepHook(int event, const SETUPSTEP &step, intptr_t last);
   int RunStep(const SETUPSTEP &step);
 
-  HFONT hHeadingFont = nullptr;
-  HFONT hDescriptionFont = nullptr;
+  OWNEDFONT hHeadingFont;
+  OWNEDFONT hDescriptionFont;
   DATADIALOG *pSubDlg = nullptr;
   int DescriptionFontSize;
   STRING CancelQuestion;

@@ -163,14 +163,14 @@ int DIALOG::RunModalLoop() {
   HWND self = hWnd;
   MSG msg;
   while (!EndRequested) {
-    BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-    if (got <= 0)
-      return EndOnQuit(got, msg);
-    HandleModalMessage(self, msg);
     if (!IsWindow(self)) {
       LOGIT("DIALOG::RunModalLoop dialog %d destroyed while modal\n", Id);
       return 0;
     }
+    BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (got <= 0)
+      return EndOnQuit(got, msg);
+    HandleModalMessage(self, msg);
   }
   EndRequested = FALSE;
   OnEndModal(static_cast<WPARAM>(EndResult));

@@ -73,15 +73,12 @@ private:
   PROCESS_INFORMATION Process = {};
 };
 
-// The colour on screen at (dx, dy) from the top left corner of control id; dx, dy < 0 count from the
+// The colour in picture at (dx, dy) from the top left corner of control id; dx, dy < 0 count from the
 // right and bottom edges.
-COLORREF PixelOf(HWND wizard, int id, int dx, int dy) {
+COLORREF PixelOf(const UIDRIVER::IMAGE &picture, HWND wizard, int id, int dx, int dy) {
   RECT rect = {};
   GetWindowRect(Control(wizard, id), &rect);
-  HDC screen = GetDC(nullptr);
-  COLORREF colour = GetPixel(screen, dx >= 0 ? rect.left + dx : rect.right + dx, dy >= 0 ? rect.top + dy : rect.bottom + dy);
-  ReleaseDC(nullptr, screen);
-  return colour;
+  return picture.Pixel(dx >= 0 ? rect.left + dx : rect.right + dx, dy >= 0 ? rect.top + dy : rect.bottom + dy);
 }
 
 bool WaitForText(HWND window, int id, const std::string &text) {
@@ -103,17 +100,20 @@ TEST(Wizard, EnglishRunFromFirstToFinalStep) {
   EXPECT_TRUE(run.Visible(IDC_WIZARD_NEXT) && run.Default(IDC_WIZARD_NEXT));
   EXPECT_EQ(run.Text(IDC_WIZARD_NEXT), "&Next >");
   EXPECT_EQ(run.Text(IDC_WIZARD_CANCEL), "Cancel");
+  ASSERT_TRUE(UIDRIVER::Activate(run.Wizard));
   EXPECT_TRUE(run.Focused(IDC_TESTPAGE_NAME));
-  EXPECT_TRUE(run.Shot("wizard-english-1-form.png"));
   // The header band is white around its texts and icon; the line below it is a shadow over a highlight.
   const COLORREF WHITE = RGB(255, 255, 255);
-  EXPECT_EQ(PixelOf(run.Wizard, IDC_WIZARD_HEADING, -2, 1), WHITE);
-  EXPECT_EQ(PixelOf(run.Wizard, IDC_WIZARD_DESCRIPTION, -2, -2), WHITE);
-  EXPECT_EQ(PixelOf(run.Wizard, IDC_WIZARD_HEADERICON, 2, 2), WHITE);
-  EXPECT_EQ(PixelOf(run.Wizard, IDC_WIZARD_HEADERBAND, 1, 1), WHITE);
-  EXPECT_EQ(PixelOf(run.Wizard, IDC_WIZARD_LINEBELOWHEADER, -10, 0), GetSysColor(COLOR_BTNSHADOW));
-  EXPECT_EQ(PixelOf(run.Wizard, IDC_WIZARD_LINEBELOWHEADER, -10, 1), GetSysColor(COLOR_BTNHIGHLIGHT));
-  EXPECT_EQ(PixelOf(run.Wizard, IDC_WIZARD_LINEABOVEBUTTONS, 10, 0), GetSysColor(COLOR_BTNSHADOW));
+  UIDRIVER::IMAGE picture;
+  ASSERT_TRUE(UIDRIVER::CaptureWindow(run.Wizard, &picture));
+  EXPECT_EQ(PixelOf(picture, run.Wizard, IDC_WIZARD_HEADING, -2, 1), WHITE);
+  EXPECT_EQ(PixelOf(picture, run.Wizard, IDC_WIZARD_DESCRIPTION, -2, -2), WHITE);
+  EXPECT_EQ(PixelOf(picture, run.Wizard, IDC_WIZARD_HEADERICON, 2, 2), WHITE);
+  EXPECT_EQ(PixelOf(picture, run.Wizard, IDC_WIZARD_HEADERBAND, 1, 1), WHITE);
+  EXPECT_EQ(PixelOf(picture, run.Wizard, IDC_WIZARD_LINEBELOWHEADER, -10, 0), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(PixelOf(picture, run.Wizard, IDC_WIZARD_LINEBELOWHEADER, -10, 1), GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(PixelOf(picture, run.Wizard, IDC_WIZARD_LINEABOVEBUTTONS, 10, 0), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_TRUE(run.Shot("wizard-english-1-form.png"));
   ASSERT_TRUE(UIDRIVER::TypeKeys(run.Wizard, "Ada"));
   EXPECT_TRUE(WaitForText(run.Wizard, IDC_TESTPAGE_NAME, "Ada"));
   EXPECT_TRUE(UIDRIVER::SetCheck(run.Wizard, IDC_TESTPAGE_OPTION, true));
@@ -136,6 +136,7 @@ TEST(Wizard, EnglishRunFromFirstToFinalStep) {
   // Final step: only Cancel, labelled Finish, the default and focused.
   EXPECT_FALSE(run.Visible(IDC_WIZARD_BACK) || run.Visible(IDC_WIZARD_NEXT));
   EXPECT_EQ(run.Text(IDC_WIZARD_CANCEL), "&Finish");
+  ASSERT_TRUE(UIDRIVER::Activate(run.Wizard));
   EXPECT_TRUE(run.Default(IDC_WIZARD_CANCEL) && run.Focused(IDC_WIZARD_CANCEL));
   EXPECT_TRUE(run.Shot("wizard-english-3-finish.png"));
   UIDRIVER::PressKey(run.Wizard, VK_RETURN);

@@ -208,6 +208,18 @@ TEST_F(WIZARDTEST, ClosingOnTheFinalStepFinishes) {
   closer.join();
 }
 
+int DestroyingPage(SETUPDIALOGBOX *wizard, DATADIALOG *) {
+  DestroyWindow(wizard->Hwnd());
+  return wizard->RunPage();
+}
+
+// Nothing is left to show or ask: no page loop waits for a window that is gone, no question is asked.
+TEST_F(WIZARDTEST, DestroyedWizardEndsTheSteps) {
+  std::vector<SETUPSTEP> steps = Table({1, 7}, DestroyingPage);
+  SETUPDIALOGBOX wizard("Destroyed", "Go on?", 0, -1);
+  EXPECT_EQ(wizard.RunSteps(steps.data(), 7), 0);
+}
+
 TEST_F(WIZARDTEST, LinesCloseTheHeaderAndSitAboveTheButtons) {
   SETUPDIALOGBOX wizard("Lines", "Go on?", 0, -1);
   WINDOW below(GetDlgItem(wizard.Hwnd(), IDC_WIZARD_LINEBELOWHEADER));

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <stdint.h>
+
 #include <string>
 #include <vector>
 
@@ -33,6 +35,12 @@ std::string GetText(HWND window);
 HWND Control(HWND window, int id);
 // The control that has the keyboard focus in window's thread, or NULL.
 HWND FocusedControl(HWND window);
+// Makes window's top-level window the active one, as a person's click on its caption would; other
+// programs' windows (tests run side by side) may have taken the activation. True once it is active.
+bool Activate(HWND window);
+// Puts window's top-level window above all others without activating it (keep: until Lower).
+void Raise(HWND window);
+void Lower(HWND window);
 // True when a person could act on the control: it is visible and enabled, and no modal box disables its window.
 bool CanActOn(HWND control);
 // Clicks a button by id; false when there is no such control or a person could not click it.
@@ -41,6 +49,7 @@ bool Click(HWND window, int id);
 bool SetCheck(HWND window, int id, bool checked);
 // Replaces an edit field's text at once (WM_SETTEXT), as a paste would.
 bool TypeText(HWND window, int id, const char *text);
+// Keys go to the control that has the focus once window's top-level window is active.
 // Types text as keystrokes into the control that has the focus in window's thread.
 bool TypeKeys(HWND window, const char *text);
 // Presses a key (VK_RETURN, VK_ESCAPE, VK_TAB, ...) in the control that has the focus in window's thread.
@@ -62,6 +71,17 @@ std::string MessageBoxText(HWND box);
 // Reads the box's text and answers it with button (IDOK, IDYES, IDNO, ...); empty when there is no box.
 std::string AnswerMessageBox(HWND box, int button);
 bool CloseWindow(HWND window);
+// A picture of the screen area of a window, 24-bit RGB rows from the top.
+struct IMAGE {
+  RECT Area; // in screen coordinates
+  int Width;
+  int Height;
+  std::vector<uint8_t> Rgb;
+  // The colour at screen point (x, y); CLR_INVALID outside the picture.
+  COLORREF Pixel(int x, int y) const;
+};
+// Takes the picture of the window (NULL: the whole screen) as it is shown, raised above other windows.
+bool CaptureWindow(HWND window, IMAGE *image);
 // Saves the window (NULL: the whole screen) as a PNG file.
 bool SaveScreenshot(HWND window, const char *path);
 

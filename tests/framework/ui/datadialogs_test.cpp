@@ -203,6 +203,21 @@ INSTANTIATE_TEST_SUITE_P(
                       DEPENDCASE{"both_then_a_off", {IDC_CHECKA, IDC_CHECKB, IDC_CHECKA}, false, true}),
     [](const ::testing::TestParamInfo<DEPENDCASE> &info) { return std::string(info.param.Name); });
 
+// The hide mode of one entry belongs to the dependent: a change of the other entry's box hides it too.
+TEST(DisableItems, HideModeHoldsWhicheverEntryFired) {
+  BOX box;
+  box.AddDisableItem(nullptr, IDC_HIDDENEDIT, nullptr, IDC_CHECKA, DEPEND_SET | DEPEND_HIDE, "");
+  box.AddDisableItem(nullptr, IDC_HIDDENEDIT, nullptr, IDC_CHECKB, DEPEND_SET, "");
+  bool visible = true, enabled = false;
+  box.Run([&](HWND window) {
+    ClickNow(window, IDC_CHECKB);
+    visible = Visible(window, IDC_HIDDENEDIT), enabled = Enabled(window, IDC_HIDDENEDIT);
+    UIDRIVER::Click(window, IDCANCEL);
+  });
+  EXPECT_FALSE(visible);
+  EXPECT_TRUE(enabled);
+}
+
 TEST(DisableItems, HiddenFieldTakesItsLabelAlong) {
   STRING flag("0");
   BOX box;
