@@ -26,7 +26,7 @@
 #define IDC_COPYPAGE_PROGRESS 901
 
 /* The program group page: where the group goes, and the desktop shortcut. */
-#define IDD_STARTMENUPAGE 2005
+#define IDD_STARTMENU 2005
 #define IDC_STARTMENU_USER 401
 #define IDC_STARTMENU_ALLUSERS 402
 #define IDC_STARTMENU_NONE 403

@@ -102,8 +102,9 @@ void MoveOldGroup(const STRING &oldgroup) {
 }
 
 // The entries to make: the configured ones, the uninstall shortcut and the desktop offer when chosen.
+// Without a group only the desktop entries among them are made.
 STRING Entries(const STARTMENUCHOICE &choice) {
-  STRING entries = choice.MakeGroup ? Cfg("StartmenuOpts") : STRING("");
+  STRING entries = Cfg("StartmenuOpts");
   STRING appname = Cfg("AppName");
   if (Cfg("StartmenuUninstall").ToInt() != 0) {
     STRING uninstall = OSYS::GetStringFromResource(IDS_UNINSTALL_SHORTCUT);

@@ -109,7 +109,7 @@ public:
 
   // Desktop entries carry the test's number so that tests never share a desktop link.
   std::string Suffix() const { return " " + std::to_string(Count); }
-  // The usual product: a desktop offer, a file, a program on the search path, a web page, a desktop-only
+  // Backslashes in "setup.cfg" are written twice. The usual product: a desktop offer, a file, a program on the search path, a web page, a desktop-only
   // link, the uninstall shortcut and two programs for the firewall.
   void Config(const std::string &lines, const std::string &group = std::string()) {
     if (!group.empty())
@@ -118,9 +118,9 @@ public:
     WriteFile(Setup.File("setup.cfg"),
               "AppName=Demo Notes\r\nAppVersion=2.5\r\nIniKey=" + Key + "\r\nStartmenuName=" + Group +
                   "\r\nStartmenuUninstall=1\r\nStartmenuOpts=Notes" + Suffix() +
-                  ";*notes.exe;-n;notes.exe:2| Read me ;docs\\readme.txt|Editor;%PATH%\\notepad.exe;/a|"
+                  ";*notes.exe;-n;notes.exe:2| Read me;docs\\\\readme.txt|Editor;%PATH%\\\\notepad.exe;/a|"
                   "Home page;https://orlix.example/notes|Tools" +
-                  Suffix() + ";#tools\\tool.exe;;tool.exe\r\n" + lines);
+                  Suffix() + ";#tools\\\\tool.exe;;tool.exe\r\n" + lines);
   }
   bool Start(const std::string &arguments = std::string()) {
     if (!Setup.Start("/NOASSERT \"/TARGET:" + Target + "\" " + arguments))
@@ -299,6 +299,7 @@ TEST(StartmenuPage, HookEventsCarryGroupAndKey) {
   run.Config("");
   ASSERT_EQ(1, run.Install(IDC_STARTMENU_USER, false));
   std::string calls = ReadFile(run.Setup.File("hookcalls.log"));
+  calls.erase(std::remove(calls.begin(), calls.end(), '\r'), calls.end());
   std::string nine = "NewSetupHook 9 0 " + Programs() + "\\" + run.Group + "\n";
   std::string ten = "NewSetupHook 10 0 " + run.Key + "\n";
   ASSERT_NE(std::string::npos, calls.find(nine)) << calls;
@@ -310,7 +311,7 @@ TEST(StartmenuPage, HookEventsCarryGroupAndKey) {
 TEST(StartmenuPage, FirewallListsEachProgramWithItsName) {
   TESTSUPPORT::FIREWALLSTANDIN firewall;
   STARTMENURUN run;
-  run.Config("AddToFirewall=notes.exe||bin\\server.exe|Tools\\done.exe\r\n");
+  run.Config("AddToFirewall=notes.exe||bin\\\\server.exe|Tools\\\\done.exe\r\n");
   firewall.SetList({{true, run.In("Tools\\done.exe"), "Done before"}});
   ASSERT_EQ(1, run.Install(IDC_STARTMENU_NONE, false));
   std::vector<TESTSUPPORT::FIREWALLENTRY> expected = {{true, run.In("Tools\\done.exe"), "Done before"},
