@@ -33,7 +33,7 @@ int StringCompareNoCase(const char *p1, const char *p2) {
   }
 }
 
-MUTEXSEM::MUTEXSEM(BOOL, const char *) : hmux(new std::recursive_timed_mutex) {}
+MUTEXSEM::MUTEXSEM(BOOL, const char *) : hmux(new std::recursive_timed_mutex), Existed(FALSE) {}
 
 MUTEXSEM::~MUTEXSEM() { delete static_cast<std::recursive_timed_mutex *>(hmux); }
 

@@ -3,32 +3,11 @@
 
 #include "framework/app/approot.h"
 #include "framework/app/orlix.h"
+#include "setup/hooklibrary.h"
 #include "setup/roads.h"
 #include "setup/setupstate.h"
 
 namespace {
-
-// The hook library beside the program, loaded by its full path: the safe library search would not find it.
-class HOOKLIBRARY {
-public:
-  HOOKLIBRARY() {
-    STRING path = GetProgramDirectory() + "\\SETUPHOOK.dll";
-    Module = LoadLibraryA(path.Ptr());
-    LOGIT("SETUP::main hook library %s: %p\n", path.Ptr(), static_cast<void *>(Module));
-  }
-  ~HOOKLIBRARY() {
-    if (Module)
-      FreeLibrary(Module);
-  }
-  HOOKLIBRARY(const HOOKLIBRARY &) = delete;
-  HOOKLIBRARY &operator=(const HOOKLIBRARY &) = delete;
-
-  BOOL Loaded() const { return Module != nullptr; }
-  void *Function(const char *name) const { return reinterpret_cast<void *>(GetProcAddress(Module, name)); }
-
-private:
-  HMODULE Module;
-};
 
 void ChangeToProgramFolder(const char *programpath) {
   STRING folder(programpath);
@@ -51,20 +30,15 @@ int SetupMain(int argc, char **argv, char **) {
     ChangeToProgramFolder(programpath);
   int exitcode = 0;
   {
-    HOOKLIBRARY hooks;
-    if (hooks.Loaded()) {
-      fpSetupHook = reinterpret_cast<SETUPHOOKFUNC>(hooks.Function("SetupHook"));
+    HOOKLIBRARY hooks(GetProgramDirectory());
+    if (hooks.Loaded())
       AssertionReport(fpSetupHook != nullptr, "fpSetupHook", "main", 75, nullptr, FALSE);
-      fpNewSetupHook = reinterpret_cast<NEWSETUPHOOKFUNC>(hooks.Function("NewSetupHook"));
-    }
     if (!AdminCommands(exitcode) && !TestArgValue("ORDER", 0)) {
       if (TestArgValue("REMOVE", 0))
         Uninstall(programpath);
       else
         InstallSession();
     }
-    if (hooks.Loaded())
-      fpSetupHook = nullptr;
   }
   return exitcode;
 }

@@ -22,6 +22,15 @@ int ShareFromMode(const char *mode) {
 
 const char *Text(const STRING &path) { return path.IsNull() ? "<NULL>" : path.Ptr(); }
 
+// Where the last component of path starts: after its last separator or drive colon, 0 when it has none.
+STRING_SIZE_T LastComponentStart(const STRING &path) {
+  STRING_SIZE_T start = 0;
+  for (STRING_SIZE_T i = 0; i < path.Length(); i++)
+    if (path.Ptr()[i] == '\\' || path.Ptr()[i] == '/' || path.Ptr()[i] == ':')
+      start = i + 1;
+  return start;
+}
+
 BOOL CopyStream(FILE *source, FILE *destination) {
   char block[FILENAME_COPYBLOCK];
   for (;;) {
@@ -106,11 +115,12 @@ BOOL FILENAME::Copy(const FILENAME &destination, BOOL overwrite) const {
   return target.Close() == 0 && ok;
 }
 
+// The new name replaces the last component as written: "~$x.docx" is a name like any other, and the
+// file never leaves its folder. Replacing in one step keeps the source when the target is the file itself
+// (in another case) and the target when the move fails.
 BOOL FILENAME::Rename(const FILENAME &newname, BOOL overwrite) const {
-  FILENAME target(GetDirectory(), newname.GetName());
-  if (overwrite && target.Exists())
-    target.Remove();
-  BOOL ok = !IsNull() && MoveFileA(Ptr(), target.Ptr());
+  FILENAME target = Literal(Left(LastComponentStart(*this)) + newname.Mid(LastComponentStart(newname)));
+  BOOL ok = !IsNull() && MoveFileExA(Ptr(), target.Ptr(), overwrite ? MOVEFILE_REPLACE_EXISTING : 0);
   LOGIT("FILENAME::Rename %s to %s returns ok= %d\n", Text(*this), Text(target), ok);
   return ok;
 }

@@ -55,7 +55,8 @@ BOOL CreateDirectoryPath(const FILENAME &path) {
   STRINGARRAY parts = SplitForCreation(path, &built);
   for (int i = 0; i < parts.Count(); i++) {
     built.Append(*parts.Get(i));
-    FILENAME folder(built);
+    // Built from a path that was expanded once already: "%USERNAME%" here is a folder's real name.
+    FILENAME folder = FILENAME::Literal(built);
     if (!built.IsEmpty() && !folder.IsDirectory()) {
       BOOL ok = folder.MakeDirectory();
       LOGIT("OSYS::CreateDirectoryPath mkdir %s returns ok= %d\n", built.Ptr(), ok);
@@ -73,7 +74,8 @@ int ListFiles(const FILENAME &dir, const char *pattern, STRINGARRAY *list, BOOL 
   LOGIT("OSYS::ListFiles %s/%s\n", dirtext.Ptr(), pattern);
   int howmany = 0;
   WIN32_FIND_DATAA found;
-  FINDSEARCH search(FILENAME(dir, pattern), &found);
+  // Names found on disk are no shell strings: a folder "%USERNAME%" is searched as it is named.
+  FINDSEARCH search(FILENAME::Literal(TreeRoot(dir) + "\\" + pattern), &found);
   for (BOOL more = search.Found(); more; more = search.Next(&found)) {
     // Found names are literal: joined as names, "~$doc.txt" would read as absolute and leave the tree.
     FILENAME entry = FILENAME::Literal(TreeRoot(dir) + "\\" + found.cFileName);
