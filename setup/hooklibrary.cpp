@@ -2,6 +2,7 @@
 #include "setup/hooklibrary.h"
 
 #include "framework/app/orlix.h"
+#include "framework/text/paths.h"
 #include "setup/setupstate.h"
 
 #ifndef LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR
@@ -24,22 +25,24 @@ HMODULE LoadHookLibrary(const STRING &path) {
 
 } // namespace
 
-HOOKLIBRARY::HOOKLIBRARY(const STRING &folder) : Module(LoadHookLibrary(folder + "\\SETUPHOOK.dll")) {
-  LOGIT("SETUP::main hook library %s\\SETUPHOOK.dll: %p\n", folder.Ptr(), static_cast<void *>(Module));
-  if (!Module)
+HOOKLIBRARY::HOOKLIBRARY(const STRING &folder) {
+  STRING path = PATHS::Join(folder, "SETUPHOOK.dll");
+  Module.Reset(LoadHookLibrary(path));
+  LOGIT("SETUP::main hook library %s: %p\n", path.Ptr(), static_cast<void *>(Module.Get()));
+  if (!Loaded())
     return;
   fpSetupHook = reinterpret_cast<SETUPHOOKFUNC>(Function("SetupHook"));
   fpNewSetupHook = reinterpret_cast<NEWSETUPHOOKFUNC>(Function("NewSetupHook"));
 }
 
 HOOKLIBRARY::~HOOKLIBRARY() {
-  if (!Module)
+  if (!Loaded())
     return;
   fpSetupHook = nullptr;
   fpNewSetupHook = nullptr;
-  FreeLibrary(Module);
+  Module.Reset();
 }
 
 void *HOOKLIBRARY::Function(const char *name) const {
-  return reinterpret_cast<void *>(GetProcAddress(Module, name));
+  return reinterpret_cast<void *>(GetProcAddress(Module.Get(), name));
 }

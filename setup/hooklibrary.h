@@ -1,8 +1,7 @@
 // The optional hook library "SETUPHOOK.dll" beside the program, loaded for one run of setup main.
 #pragma once
 
-#include <windows.h>
-
+#include "framework/os/owned.h"
 #include "framework/text/strings.h"
 
 class HOOKLIBRARY {
@@ -15,10 +14,10 @@ public:
   HOOKLIBRARY(const HOOKLIBRARY &) = delete;
   HOOKLIBRARY &operator=(const HOOKLIBRARY &) = delete;
 
-  BOOL Loaded() const { return Module != nullptr; }
+  BOOL Loaded() const { return Module.IsValid(); }
 
 private:
   void *Function(const char *name) const;
 
-  HMODULE Module;
+  OWNEDMODULE Module;
 };

@@ -3,6 +3,7 @@
 
 #include "framework/app/approot.h"
 #include "framework/app/orlix.h"
+#include "framework/text/paths.h"
 #include "setup/hooklibrary.h"
 #include "setup/roads.h"
 #include "setup/setupstate.h"
@@ -10,13 +11,8 @@
 namespace {
 
 void ChangeToProgramFolder(const char *programpath) {
-  STRING folder(programpath);
-  STRING_SIZE_T slash = -1;
-  for (STRING_SIZE_T i = 0; i < folder.Length(); i++)
-    if (folder[i] == '\\' || folder[i] == '/')
-      slash = i;
-  if (slash >= 0)
-    folder.Truncate(slash);
+  // A drive's root keeps its separator: "C:" alone would name the drive's current folder.
+  STRING folder = PATHS::FolderOf(STRING(programpath));
   SetCurrentDirectoryA(folder.Ptr());
   LOGIT("SETUP::main AUTODIR %s\n", folder.Ptr());
 }

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "framework/os/osysfile.h"
 #include "unzip/unzip.h"
 #include "unzip/unzipextract.h"
 #include "unzip/unzipfiles.h"
@@ -45,15 +46,14 @@ void ListMember(const ZIPMEMBER &member, const UNZIPOPTIONS &options, ZIPREPORT 
     return;
   }
   const ZIP_CENTRALHEADER &h = member.header;
-  progress.Say("%9lu  %04u-%02u-%02u %02u:%02u   %s\n", static_cast<unsigned long>(h.size), (h.date >> 9) + 1980u,
+  progress.Say("%9llu  %04u-%02u-%02u %02u:%02u   %s\n", static_cast<unsigned long long>(h.size), (h.date >> 9) + 1980u,
                (h.date >> 5) & 15u, h.date & 31u, h.time >> 11, (h.time >> 5) & 63u, member.name.c_str());
 }
 
 int Higher(int a, int b) { return a > b ? a : b; }
 
 int OpenArchive(const std::string &path, UNZIPARCHIVEFILE &file, ZIPREPORT &report) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+  if (OSYS::IsFolder(path.c_str())) {
     report.Say("error:  %s is a folder, not a zipfile\n", path.c_str());
     return UNZIP_ISFOLDER;
   }

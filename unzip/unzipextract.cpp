@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "framework/os/osysfile.h"
 #include "unzip/explode.h"
 #include "unzip/inflate.h"
 #include "unzip/unreduce.h"
@@ -13,9 +14,8 @@
 #include "unzip/zipnames.h"
 
 #define UNZIPEXTRACT_STOREDSTEP 32768
-// The version of the format the engine implements, as version-needed values (2.0 and 4.2).
-#define UNZIPEXTRACT_CANDO 20
-#define UNZIPEXTRACT_CANDOVMS 42
+// The version of the format the engine implements, as version-needed values: 4.5 reads Zip64.
+#define UNZIPEXTRACT_CANDO 45
 // FILETIME counts 100 ns; DOS times have a precision of two seconds.
 #define UNZIPEXTRACT_TWOSECONDS 20000000ULL
 
@@ -142,7 +142,7 @@ int UNZIPEXTRACTOR::Pass(const ZIPMEMBER &member, uint64_t data, bool *stop) {
 bool UNZIPEXTRACTOR::Skipped(const ZIPMEMBER &member) {
   const ZIP_CENTRALHEADER &h = member.header;
   const char *name = member.name.c_str();
-  unsigned cando = member.host == ZIPHOST_VMS ? UNZIPEXTRACT_CANDOVMS : UNZIPEXTRACT_CANDO;
+  unsigned cando = UNZIPEXTRACT_CANDO;
   unsigned needed = h.versionNeeded & 0xFF;
   if (needed > cando)
     Report.Say("   skipping: %-22s  need %s compat. v%u.%u (can do v%u.%u)\n", name,
@@ -167,6 +167,10 @@ int UNZIPEXTRACTOR::MapPath(const ZIPMEMBER &member, std::string *path, bool *do
   if (mapped == ZIPNAME_OUTSIDE) {
     Report.Say("error:  %s:  name leads outside the extraction folder or to a device; refused\n", member.name.c_str());
     return UNZIP_ERROR;
+  }
+  if (mapped == ZIPNAME_DOTS) {
+    Report.Say("   skipping: %-22s  names the extraction folder itself\n", member.name.c_str());
+    return UNZIP_WARNING;
   }
   if (mapped == ZIPNAME_EMPTY) {
     Report.Say("mapname:  conversion of %s failed\n", member.name.c_str());
@@ -207,10 +211,10 @@ bool UNZIPEXTRACTOR::Replaces(const ZIPMEMBER &member, const std::string &path, 
 int UNZIPEXTRACTOR::WriteFile(const ZIPMEMBER &member, const std::string &path, uint64_t data, bool *stop) {
   // Read-only, hidden and system files refuse to be replaced; the member's own attributes
   // follow when it is written.
-  if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+  if (OSYS::Exists(path.c_str()))
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  UNZIPHANDLE file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.IsOpen()) {
+  OWNEDHANDLE file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsValid()) {
     Report.Say("error:  cannot create %s (error %lu)\n", path.c_str(), GetLastError());
     return UNZIP_WRITEFAILED;
   }
@@ -265,8 +269,8 @@ int UNZIPEXTRACTOR::Outcome(const ZIPMEMBER &member, DECODE_RESULT decoded, bool
     Report.Say("  error:  %s:  compressed data ends before the member does\n", name);
     return UNZIP_ERROR;
   case DECODE_OUTPUT_OVERRUN:
-    Report.Say("  error:  %s:  data goes on beyond its declared size of %lu bytes\n", name,
-               static_cast<unsigned long>(member.header.size));
+    Report.Say("  error:  %s:  data goes on beyond its declared size of %llu bytes\n", name,
+               static_cast<unsigned long long>(member.header.size));
     return UNZIP_ERROR;
   case DECODE_READ_FAILED:
     Report.Say("  error:  %s:  the archive could not be read\n", name);
@@ -296,11 +300,11 @@ int UNZIPEXTRACTOR::CheckCrc(const ZIPMEMBER &member, uint32_t crc) {
 
 // The time is set through the handle the data was written with, so no other program can come
 // between writing and dating the file.
-void UNZIPEXTRACTOR::Finish(const ZIPMEMBER &member, const std::string &path, UNZIPHANDLE &file) {
+void UNZIPEXTRACTOR::Finish(const ZIPMEMBER &member, const std::string &path, OWNEDHANDLE &file) {
   FILETIME written;
   if (MemberTime(member.header, &written) && !SetFileTime(file.Get(), nullptr, nullptr, &written))
     Report.Say("\nerror %lu when trying to set the file time\n", GetLastError());
-  file.Close();
+  file.Reset();
   DWORD attributes = member.dosAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
   if (!SetFileAttributesA(path.c_str(), attributes))
     Report.Say("\nwarning (%lu): could not set file attributes\n", GetLastError());

@@ -9,6 +9,7 @@
 #include "framework/app/orlix.h"
 #include "framework/os/filename.h"
 #include "framework/os/osys_win32.h"
+#include "framework/text/paths.h"
 
 // The crash dump level of "/LOGITHARD" and of "/CRASHDUMP" without a number.
 #define LOG_HARDCRASHLEVEL 2
@@ -22,12 +23,7 @@ struct OPENMODE {
 
 // OrLix_SETUP_logit.log for setup.exe: the executable's name, extension folded into "_", upper-cased.
 STRING DefaultLogName() {
-  STRING exe = OSYS::GetProgramPath();
-  STRING_SIZE_T slash = -1;
-  for (STRING_SIZE_T i = 0; i < exe.Length(); i++)
-    if (exe[i] == '\\' || exe[i] == '/')
-      slash = i;
-  STRING name = exe.Mid(slash + 1);
+  STRING name = PATHS::NameOf(OSYS::GetProgramPath());
   name.Strip('R', "/.");
   name.Replace(".exe", "_", 1);
   name.Replace(".app", "_", 1);

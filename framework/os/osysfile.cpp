@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "framework/app/orlix.h"
+#include "framework/text/paths.h"
 
 #define FILENAME_COPYBLOCK 4096
 
@@ -21,15 +22,6 @@ int ShareFromMode(const char *mode) {
 }
 
 const char *Text(const STRING &path) { return path.IsNull() ? "<NULL>" : path.Ptr(); }
-
-// Where the last component of path starts: after its last separator or drive colon, 0 when it has none.
-STRING_SIZE_T LastComponentStart(const STRING &path) {
-  STRING_SIZE_T start = 0;
-  for (STRING_SIZE_T i = 0; i < path.Length(); i++)
-    if (path.Ptr()[i] == '\\' || path.Ptr()[i] == '/' || path.Ptr()[i] == ':')
-      start = i + 1;
-  return start;
-}
 
 BOOL CopyStream(FILE *source, FILE *destination) {
   char block[FILENAME_COPYBLOCK];
@@ -104,22 +96,22 @@ BOOL FILENAME::RemoveDirectory() const { return !IsNull() && RemoveDirectoryA(Pt
 BOOL FILENAME::Copy(const FILENAME &destination, BOOL overwrite) const {
   if (!overwrite && destination.Exists())
     return FALSE;
-  FILESTREAM source(fsopen(*this, "rb"));
+  OWNEDSTREAM source(fsopen(*this, "rb"));
   if (!source.Get())
     return FALSE;
-  FILESTREAM target(fsopen(destination, "wb"));
+  OWNEDSTREAM target(fsopen(destination, "wb"));
   if (!target.Get())
     return FALSE;
   BOOL ok = CopyStream(source.Get(), target.Get());
   // Closing flushes the last block: its failure is a failed copy too.
-  return target.Close() == 0 && ok;
+  return fclose(target.Release()) == 0 && ok;
 }
 
 // The new name replaces the last component as written: "~$x.docx" is a name like any other, and the
 // file never leaves its folder. Replacing in one step keeps the source when the target is the file itself
 // (in another case) and the target when the move fails.
 BOOL FILENAME::Rename(const FILENAME &newname, BOOL overwrite) const {
-  FILENAME target = Literal(Left(LastComponentStart(*this)) + newname.Mid(LastComponentStart(newname)));
+  FILENAME target = Literal(PATHS::Join(PATHS::FolderOf(*this), PATHS::NameOf(newname)));
   BOOL ok = !IsNull() && MoveFileExA(Ptr(), target.Ptr(), overwrite ? MOVEFILE_REPLACE_EXISTING : 0);
   LOGIT("FILENAME::Rename %s to %s returns ok= %d\n", Text(*this), Text(target), ok);
   return ok;
