@@ -14,7 +14,8 @@ namespace {
 
 // Loaded by its full path: the restricted search would not find it, nor the helper libraries it ships
 // with, unless its own folder is searched for them. Windows 7 without the search update refuses these
-// flags; there the library's folder comes first by the altered search order.
+// flags; there the library's folder comes first by the altered search order. Not through DLLINTERFACE,
+// whose names stop at 127 characters: a program folder may lie deeper.
 HMODULE LoadHookLibrary(const STRING &path) {
   HMODULE module =
       LoadLibraryExA(path.Ptr(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
