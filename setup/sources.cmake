@@ -1,13 +1,10 @@
 list(APPEND ORLIXCORE_SOURCES
   setup/admin.cpp
   setup/askoverwrite.cpp
-<<<<<<< HEAD
   setup/copypage.cpp
   setup/copyworker.cpp
   setup/filetypes.cpp
-=======
   setup/hooklibrary.cpp
->>>>>>> main
   setup/install.cpp
   setup/installpaths.cpp
   setup/main.cpp

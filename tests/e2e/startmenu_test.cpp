@@ -292,6 +292,24 @@ TEST(StartmenuPage, NoGroupNameMakesNoGroup) {
   EXPECT_EQ("Tools" + run.Suffix(), run.Record("UninstallDesktopFiles"));
 }
 
+// Link names and relative targets from "setup.cfg" never leave the group or the install folder; a
+// name may lead into a subfolder of the group and a target may be absolute.
+TEST(StartmenuPage, NamesAndTargetsStayInTheirFolders) {
+  STARTMENURUN run;
+  run.Config("");
+  WriteFile(run.Setup.File("setup.cfg"),
+            "AppName=Demo Notes\r\nIniKey=" + run.Key + "\r\nStartmenuName=" + run.Group +
+                "\r\nStartmenuOpts=..\\\\Escaped;notes.exe|Outside;..\\\\..\\\\evil.exe|"
+                "Sub\\\\Inner;notes.exe|Absolute;C:\\\\windows\\\\notepad.exe\r\n");
+  ASSERT_EQ(1, run.Install(IDC_STARTMENU_USER, false));
+  std::string folder = Programs() + "\\" + run.Group;
+  EXPECT_FALSE(FileExists(Programs() + "\\Escaped.lnk"));
+  EXPECT_FALSE(FileExists(folder + "\\Outside.lnk"));
+  EXPECT_EQ(run.In("notes.exe") + "||" + run.Target + "|,0", ReadLink(folder + "\\Sub\\Inner.lnk"));
+  EXPECT_EQ("C:\\windows\\notepad.exe||" + run.Target + "|,0", ReadLink(folder + "\\Absolute.lnk"));
+  EXPECT_EQ("Sub\\Inner|Absolute", run.Record("UninstallStartmenuFiles"));
+}
+
 // Events 9 and 10 in order with the group folder and the product key.
 TEST(StartmenuPage, HookEventsCarryGroupAndKey) {
   STARTMENURUN run;

@@ -4,18 +4,13 @@
 //   standin.exe [--exit N] [--sleep MS] [--record FILE] [anything else...]
 //
 // The record goes to FILE, else to the file named by the environment variable STANDIN_RECORD, else
-<<<<<<< HEAD
-// to "standin.txt" in the working folder. It holds one "key=value" line each for the command line,
-// every argument, the working folder and the show state and title the starter asked for.
+// to "standin.txt" in the working folder. It holds one "key=value" line each for the program file that
+// runs, the command line, every argument, the working folder and the show state and title the starter
+// asked for.
 //
 // As a product's service program (any copy named so): when STANDIN_LOG names a file, every call appends
 // one line "arguments | folder | time" to it; the exit code then comes from STANDIN_EXITCODE when set.
 // "/RUN" keeps it running until a "/STOP" of any copy ends it; "/STOP" returns once it has ended.
-=======
-// to "standin.txt" in the working folder. It holds one "key=value" line each for the program file that
-// runs, the command line, every argument, the working folder and the show state and title the starter
-// asked for.
->>>>>>> main
 #include <windows.h>
 
 #include <stdio.h>
