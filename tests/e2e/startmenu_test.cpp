@@ -145,8 +145,11 @@ public:
   }
   // Installs with one of the three choices and the desktop box; the exit code.
   int Install(int option, bool desktop) {
-    if (!Start() || ToPage() != "Start Menu and Desktop" || !UIDRIVER::Click(Wizard, option) ||
-        !UIDRIVER::SetCheck(Wizard, IDC_STARTMENU_DESKTOP, desktop))
+    if (!Start() || ToPage() != "Start Menu and Desktop" || !UIDRIVER::Click(Wizard, option))
+      return -3;
+    // Without a "*" entry the box is hidden and stays unticked.
+    HWND box = UIDRIVER::Control(Wizard, IDC_STARTMENU_DESKTOP);
+    if ((desktop || IsWindowVisible(box)) && !UIDRIVER::SetCheck(Wizard, IDC_STARTMENU_DESKTOP, desktop))
       return -3;
     return Finish();
   }
