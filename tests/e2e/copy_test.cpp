@@ -103,36 +103,6 @@ std::string DefaultValue(HKEY root, const std::string &key, const std::string &n
   return "<none>";
 }
 
-// A standard message box of process pid, owned or not.
-struct BOXSEARCH {
-  DWORD Pid;
-  HWND Found;
-};
-
-BOOL CALLBACK MatchBox(HWND window, LPARAM param) {
-  BOXSEARCH *search = reinterpret_cast<BOXSEARCH *>(param);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  char classname[16] = "";
-  GetClassNameA(window, classname, sizeof(classname));
-  if (pid != search->Pid || !IsWindowVisible(window) || lstrcmpA(classname, "#32770") != 0 ||
-      !GetDlgItem(window, 0xFFFF))
-    return TRUE;
-  search->Found = window;
-  return FALSE;
-}
-
-HWND WaitForBox(DWORD pid, int timeoutms) {
-  for (int waited = 0; waited <= timeoutms; waited += 50) {
-    BOXSEARCH search = {pid, nullptr};
-    EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&search));
-    if (search.Found)
-      return search.Found;
-    Sleep(50);
-  }
-  return nullptr;
-}
-
 // The text of a message box with its layout's line breaks taken out.
 std::string Flat(const std::string &text) {
   std::string flat;
@@ -188,7 +158,7 @@ public:
     return UIDRIVER::WaitForTextChange(Wizard, IDC_COPYPAGE_STATUS, "Copying files...", 120000) ==
            "All files have been copied. Click Next to continue.";
   }
-  HWND Box(int timeoutms = TIMEOUT) const { return WaitForBox(Setup.ProcessId(), timeoutms); }
+  HWND Box(int timeoutms = TIMEOUT) const { return UIDRIVER::WaitForProcessMessageBox(Setup.ProcessId(), timeoutms); }
   // Next to the final page, then Finish; the exit code.
   int Finish() {
     if (!UIDRIVER::WaitForEnabled(Wizard, IDC_WIZARD_NEXT, TIMEOUT) || !UIDRIVER::Click(Wizard, IDC_WIZARD_NEXT) ||
