@@ -4,6 +4,7 @@ list(APPEND ORLIXCORE_SOURCES
   setup/copypage.cpp
   setup/copyworker.cpp
   setup/filetypes.cpp
+  setup/hooklibrary.cpp
   setup/install.cpp
   setup/installpaths.cpp
   setup/main.cpp

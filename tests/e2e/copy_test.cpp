@@ -421,6 +421,8 @@ TEST(Copy, FullInstallMatchesTheArchivesAndWritesTheRecord) {
   std::vector<std::string> hooks = Lines(ReadFile(run.Setup.File("hookcalls.log")));
   std::vector<std::string> events, threads_;
   for (const std::string &line : hooks) {
+    if (line.rfind("loaded by ", 0) == 0)
+      continue;
     size_t at = line.rfind(" thread=");
     events.push_back(line.substr(0, at));
     threads_.push_back(line.substr(at + 8));
