@@ -51,13 +51,13 @@ TEST(CopyRules, FileTypeFields) {
        "notes.exe %1", "notes.exe,0", true},
       {".dn;Demo.Note=A=B;{null};i.ico;{TEXTEDIT}", true, ".dn", "Demo.Note", "A=B", "{null}", "i.ico", false},
       {".dn;Demo.Note=Note;notes.exe;i.ico", true, ".dn", "Demo.Note", "Note", "notes.exe", "i.ico", false},
-      {";Demo.Note=Note;notes.exe;i.ico;", false},
-      {".dn;=Note;notes.exe;i.ico;", false},
-      {".dn;Demo.Note=;notes.exe;i.ico;", false},
-      {".dn;Demo.Note;notes.exe;i.ico;", false},
-      {".dn;Demo.Note=Note;;i.ico;", false},
-      {".dn;Demo.Note=Note;notes.exe;;", false},
-      {"", false},
+      {";Demo.Note=Note;notes.exe;i.ico;", false, "", "", "", "", "", false},
+      {".dn;=Note;notes.exe;i.ico;", false, "", "", "", "", "", false},
+      {".dn;Demo.Note=;notes.exe;i.ico;", false, "", "", "", "", "", false},
+      {".dn;Demo.Note;notes.exe;i.ico;", false, "", "", "", "", "", false},
+      {".dn;Demo.Note=Note;;i.ico;", false, "", "", "", "", "", false},
+      {".dn;Demo.Note=Note;notes.exe;;", false, "", "", "", "", "", false},
+      {"", false, "", "", "", "", "", false},
   };
   for (const TYPECASE &c : cases) {
     FILETYPE type;
