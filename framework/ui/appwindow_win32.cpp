@@ -44,7 +44,7 @@ LRESULT CallWindowObject(WINDOW *window, HWND hwnd, UINT msg, WPARAM wParam, LPA
   return hooked | window->MsgProc(msg, wParam, lParam);
 }
 
-LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT RouteWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_CREATE && lParam) {
     void *object = reinterpret_cast<CREATESTRUCTA *>(lParam)->lpCreateParams;
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
@@ -60,6 +60,16 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
   if (msg == WM_CREATE)
     window->Adopt(hwnd);
   return CallWindowObject(window, hwnd, msg, wParam, lParam);
+}
+
+// No C++ exception may unwind through the system's code that called the procedure.
+LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  try {
+    return RouteWindowMessage(hwnd, msg, wParam, lParam);
+  } catch (...) {
+    WinReportEscapedException("WindowProcedure", msg);
+    return 0;
+  }
 }
 
 } // namespace

@@ -212,3 +212,10 @@ LRESULT WINDOW::DispatchMouse(UINT msg, WPARAM wParam, LPARAM lParam) {
   ScreenToClient(hWnd, &point);
   return OnMouse(msg, point.x, point.y, GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
 }
+
+void WinReportEscapedException(const char *procedure, UINT msg) {
+  STRING info;
+  info.Format("%s message 0x%04x", procedure, msg);
+  LOGIT("WINDOW::%s caught an exception for message 0x%04x\n", procedure, msg);
+  ORLIX_ASSERT_TEXT(FALSE, "no exception", info.Ptr());
+}

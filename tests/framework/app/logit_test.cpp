@@ -528,3 +528,13 @@ TEST(Assertion, TheBoxAsksAndNoEndsTheProcess) {
   ASSERT_NE(first, std::string::npos) << report;
   EXPECT_NE(report.find("Condition: child==0", first + 1), std::string::npos) << "both runs wrote assert.log";
 }
+
+TEST(Assertion, CheckYieldsTheConditionEvaluatedOnce) {
+  TESTSUPPORT::INFOLDER here;
+  int evaluated = 0;
+  EXPECT_FALSE(ORLIX_CHECK_TEXT(++evaluated == 0, "evaluated==0", nullptr));
+  EXPECT_EQ(evaluated, 1);
+  EXPECT_TRUE(ORLIX_CHECK(evaluated == 1, nullptr));
+  EXPECT_EQ(TESTSUPPORT::AssertionsLogged("evaluated==0"), 1);
+  EXPECT_EQ(TESTSUPPORT::AssertionsLogged("evaluated == 1"), 0);
+}
