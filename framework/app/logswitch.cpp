@@ -45,11 +45,11 @@ STRING LogPath(const char *given) {
   if (!given || !*given) {
     if (!modern)
       return STRING("logit.log");
-    return OSYS::GetSystemPath(18) + DefaultLogName();
+    return OSYS::GetSystemPath(OSYS_PATH_LOGS) + DefaultLogName();
   }
   if (!modern || PATHS::RootLength(given) > 0)
     return STRING(given);
-  return OSYS::GetSystemPath(18) + given;
+  return OSYS::GetSystemPath(OSYS_PATH_LOGS) + given;
 }
 
 HANDLE OpenLogFile(const char *path, OPENMODE mode) {

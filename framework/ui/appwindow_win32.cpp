@@ -15,7 +15,7 @@ HICON WindowIcon(HMODULE resources, int id) {
   if (!icon)
     icon = LoadIconA(resources, MAKEINTRESOURCEA(1));
   if (!icon)
-    icon = LoadIconA(resources, MAKEINTRESOURCEA(32512));
+    icon = LoadIconA(resources, IDI_APPLICATION);
   return icon;
 }
 
@@ -29,7 +29,7 @@ void RegisterWindowClass(const STRING &classname, HMODULE resources, int id, HCU
   windowclass.lpfnWndProc = WindowProcedure;
   windowclass.hInstance = resources;
   windowclass.hIcon = WindowIcon(resources, id);
-  windowclass.hCursor = cursor ? cursor : LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)) /* IDC_ARROW */;
+  windowclass.hCursor = cursor ? cursor : LoadCursorA(nullptr, IDC_ARROW);
   windowclass.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
   windowclass.lpszClassName = classname.Ptr();
   RegisterClassA(&windowclass);
