@@ -109,7 +109,7 @@ TEST(SetupStart, APlantedArgumentFileRunsNoAdministrativeCommand) {
   DeleteFileA(target.c_str());
   EXPECT_TRUE(FileExists(download.File("evil.txt")));
   std::string trace = ReadFile(log);
-  EXPECT_EQ(Count(trace, "ignored in an argument file"), 3u) << trace;
+  EXPECT_EQ(CountOf(trace, "ignored in an argument file"), 3u) << trace;
   EXPECT_NE(trace.find("SETUP::InstallSession"), std::string::npos) << "-remove from a file chose the uninstall";
 }
 
@@ -119,7 +119,7 @@ TEST(SetupStart, AnArgumentFileStillChoosesTheLanguage) {
   ASSERT_TRUE(setup.AddTool("testhook_newonly.dll", "SETUPHOOK.dll"));
   TESTSUPPORT::WriteFile(setup.File("commandline.ini"), "/LANG:GER\r\n/NOASSERT\r\n");
   EXPECT_EQ(setup.Run(""), 0);
-  EXPECT_EQ(Count(ReadFile(setup.File("assert.log")), "    Bedingung: fpSetupHook\r\n"), 1u);
+  EXPECT_EQ(CountOf(ReadFile(setup.File("assert.log")), "    Bedingung: fpSetupHook\r\n"), 1u);
 }
 
 TEST(SetupStart, ArgumentFileBesideTheProgramTurnsLoggingOnOnce) {

@@ -340,12 +340,12 @@ TEST(Logit, TemporaryNameOpensALogInTheTemporaryFolder) {
 }
 
 TEST(Logit, ALogThatCannotBeOpenedKeepsTheCurrentOneAndSaysSo) {
-  TESTLOG log;
-  std::string errors = log.Here.Folder().File("stderr.txt");
+  TESTSUPPORT::TRACECAPTURE log;
+  std::string errors = log.Folder().File("stderr.txt");
   HANDLE file = CreateFileA(errors.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
   HANDLE saved = GetStdHandle(STD_ERROR_HANDLE);
   SetStdHandle(STD_ERROR_HANDLE, file);
-  std::string missing = log.Here.Folder().File("missing\\x.log");
+  std::string missing = log.Folder().File("missing\\x.log");
   EXPECT_TRUE(LogitSwitch(("/LOGIT:" + missing).c_str()));
   SetStdHandle(STD_ERROR_HANDLE, saved);
   CloseHandle(file);
@@ -461,7 +461,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A long text as additional information once overflowed the report's own formatting, which raised a
 // second report that the user had to answer too.
 TEST(Assertion, LongInformationIsCutInsideOneReport) {
-  TESTLOG log;
+  TESTSUPPORT::TRACECAPTURE log;
   std::string info(20000, 'i');
   AssertionReport(FALSE, "long==0", "long.cpp", 7, info.c_str(), TRUE);
   std::string report = TESTSUPPORT::ReadFile("assert.log");

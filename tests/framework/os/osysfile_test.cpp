@@ -402,9 +402,9 @@ TEST(FolderTrees, FolderNamesFoundOnDiskAreNotExpanded) {
   std::string to = target.Path() + "\\copy";
   EXPECT_TRUE(OSYS::CopyDirectoryTree(FILENAME(root.c_str()), FILENAME(to.c_str()), "*", TRUE, FALSE));
   EXPECT_EQ(TESTSUPPORT::ReadFile(to + "\\%USERNAME%\\inside.txt"), "inside");
-  EXPECT_FALSE(IsFolder(to + "\\" + OSYS::GetUserName().Ptr()));
+  EXPECT_FALSE(TESTSUPPORT::FolderExists(to + "\\" + OSYS::GetUserName().Ptr()));
   OSYS::DeleteDirectoryTree(FILENAME(root.c_str()), "*", TRUE);
-  EXPECT_FALSE(IsFolder(root));
+  EXPECT_FALSE(TESTSUPPORT::FolderExists(root));
 }
 
 TEST(FolderTrees, DeleteDirectoryTreeNeverFollowsAJunction) {
