@@ -41,8 +41,8 @@ bool Measure(const std::string &work, const std::string &archive, int index) {
   if (!BestOfRounds(
           EXTRACTBENCH_ROUNDS,
           [&](int round) { return RunEngine(archive, work + "\\engine" + prefix + std::to_string(round)) == 0; },
-          [&](int round) { return RunRaw(payload, work + "\\raw" + prefix + std::to_string(round)); }, &engine,
-          &raw, &failed)) {
+          [&](int round) { return RunRaw(payload, work + "\\raw" + prefix + std::to_string(round)); }, &engine, &raw,
+          &failed)) {
     printf("%s: the %s run failed\n", archive.c_str(), failed);
     return false;
   }

@@ -61,8 +61,7 @@ bool Compare(const std::string &work) {
   const char *failed = "";
   if (!BestOfRounds(
           INSTALLBENCH_ROUNDS, [&](int round) { return RunEngine(work + "\\engine" + std::to_string(round)); },
-          [&](int round) { return RunRaw(payload, work + "\\raw" + std::to_string(round)); }, &engine, &raw,
-          &failed)) {
+          [&](int round) { return RunRaw(payload, work + "\\raw" + std::to_string(round)); }, &engine, &raw, &failed)) {
     printf("the %s run failed\n", failed);
     return false;
   }

@@ -247,8 +247,7 @@ std::string Expected(const MANIFESTENTRY &entry) {
     return "folder";
   char text[128];
   // Extracted files are never read-only.
-  snprintf(text, sizeof(text), "%lld %s %lu %08lx", entry.Size, entry.Time.c_str(), entry.Attributes & 0x06,
-           entry.Crc);
+  snprintf(text, sizeof(text), "%lld %s %lu %08lx", entry.Size, entry.Time.c_str(), entry.Attributes & 0x06, entry.Crc);
   return text;
 }
 
@@ -341,7 +340,8 @@ TEST(Copy, FullInstallMatchesTheArchivesAndWritesTheRecord) {
   run.Setup.AddTool("testhook.dll", "SETUPHOOK.dll");
   run.Config(std::string("ProtectedFiles=config.ini\r\nAskOverwrite=settings.ini;Your settings\r\n") +
              "CopyToDest=notes.exe\r\nAddToFirewall=notes.exe\r\n"
-             "UninstallEmail=feedback@orlix.example;mail.orlix.example\r\n" + FILETYPES);
+             "UninstallEmail=feedback@orlix.example;mail.orlix.example\r\n" +
+             FILETYPES);
   std::string log = run.Setup.File("service.log");
   ENVVAR servicelog("STANDIN_LOG", log);
   ENVVAR threads("TESTHOOK_THREADS", "1");
@@ -427,9 +427,9 @@ TEST(Copy, FullInstallMatchesTheArchivesAndWritesTheRecord) {
     events.push_back(line.substr(0, at));
     threads_.push_back(line.substr(at + 8));
   }
-  std::vector<std::string> expected = {"NewSetupHook 5 3", "NewSetupHook 6 3", "NewSetupHook 5 4",
+  std::vector<std::string> expected = {"NewSetupHook 5 3", "NewSetupHook 6 3",      "NewSetupHook 5 4",
                                        "NewSetupHook 7 0", "SetupHook 8 " + target, "NewSetupHook 8 0",
-                                       "NewSetupHook 6 4", "NewSetupHook 5 7", "NewSetupHook 6 7"};
+                                       "NewSetupHook 6 4", "NewSetupHook 5 7",      "NewSetupHook 6 7"};
   ASSERT_EQ(events, expected);
   EXPECT_NE(threads_[3], threads_[0]);
   EXPECT_EQ(threads_[4], threads_[3]);

@@ -21,10 +21,10 @@ struct INSIDECASE {
 
 TEST(CopyRules, NamesThatStayInsideTheInstallFolder) {
   const INSIDECASE cases[] = {
-      {"readme.txt", true},      {"bin/tool.dll", true},    {"bin/", true},          {"~/thesis.doc", true},
-      {"%APPDATA%/x", true},     {"a..b/c", true},          {"", false},             {"../x", false},
-      {"bin/../../x", false},    {"bin\\..\\x", false},     {"/etc/x", false},       {"\\x", false},
-      {"C:/x", false},           {"C:x", false},            {"..", false},
+      {"readme.txt", true},   {"bin/tool.dll", true}, {"bin/", true},    {"~/thesis.doc", true},
+      {"%APPDATA%/x", true},  {"a..b/c", true},       {"", false},       {"../x", false},
+      {"bin/../../x", false}, {"bin\\..\\x", false},  {"/etc/x", false}, {"\\x", false},
+      {"C:/x", false},        {"C:x", false},         {"..", false},
   };
   for (const INSIDECASE &c : cases)
     EXPECT_EQ(StaysInside(c.name) != FALSE, c.inside) << c.name;
