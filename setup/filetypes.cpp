@@ -62,8 +62,8 @@ BOOL ParseFileType(const STRING &field, FILETYPE &type) {
   type.Command = text.Token(2, ";", TOKEN_NOTNULL);
   type.Icon = text.Token(3, ";", TOKEN_NOTNULL);
   type.TextEdit = text.Token(4, ";", TOKEN_NOTNULL).Pos(TEXTEDIT) >= 0;
-  return !type.Extension.IsEmpty() && !type.Command.IsEmpty() && !type.Icon.IsEmpty() &&
-         !type.ClassName.IsEmpty() && !type.Description.IsEmpty();
+  return !type.Extension.IsEmpty() && !type.Command.IsEmpty() && !type.Icon.IsEmpty() && !type.ClassName.IsEmpty() &&
+         !type.Description.IsEmpty();
 }
 
 STRING OpenCommand(const STRING &prefix, const STRING &command) {

@@ -103,36 +103,6 @@ std::string DefaultValue(HKEY root, const std::string &key, const std::string &n
   return "<none>";
 }
 
-// A standard message box of process pid, owned or not.
-struct BOXSEARCH {
-  DWORD Pid;
-  HWND Found;
-};
-
-BOOL CALLBACK MatchBox(HWND window, LPARAM param) {
-  BOXSEARCH *search = reinterpret_cast<BOXSEARCH *>(param);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  char classname[16] = "";
-  GetClassNameA(window, classname, sizeof(classname));
-  if (pid != search->Pid || !IsWindowVisible(window) || lstrcmpA(classname, "#32770") != 0 ||
-      !GetDlgItem(window, 0xFFFF))
-    return TRUE;
-  search->Found = window;
-  return FALSE;
-}
-
-HWND WaitForBox(DWORD pid, int timeoutms) {
-  for (int waited = 0; waited <= timeoutms; waited += 50) {
-    BOXSEARCH search = {pid, nullptr};
-    EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&search));
-    if (search.Found)
-      return search.Found;
-    Sleep(50);
-  }
-  return nullptr;
-}
-
 // The text of a message box with its layout's line breaks taken out.
 std::string Flat(const std::string &text) {
   std::string flat;
@@ -188,7 +158,7 @@ public:
     return UIDRIVER::WaitForTextChange(Wizard, IDC_COPYPAGE_STATUS, "Copying files...", 120000) ==
            "All files have been copied. Click Next to continue.";
   }
-  HWND Box(int timeoutms = TIMEOUT) const { return WaitForBox(Setup.ProcessId(), timeoutms); }
+  HWND Box(int timeoutms = TIMEOUT) const { return UIDRIVER::WaitForProcessMessageBox(Setup.ProcessId(), timeoutms); }
   // Next to the final page, then Finish; the exit code.
   int Finish() {
     if (!UIDRIVER::WaitForEnabled(Wizard, IDC_WIZARD_NEXT, TIMEOUT) || !UIDRIVER::Click(Wizard, IDC_WIZARD_NEXT) ||
@@ -277,8 +247,7 @@ std::string Expected(const MANIFESTENTRY &entry) {
     return "folder";
   char text[128];
   // Extracted files are never read-only.
-  snprintf(text, sizeof(text), "%lld %s %lu %08lx", entry.Size, entry.Time.c_str(), entry.Attributes & 0x06,
-           entry.Crc);
+  snprintf(text, sizeof(text), "%lld %s %lu %08lx", entry.Size, entry.Time.c_str(), entry.Attributes & 0x06, entry.Crc);
   return text;
 }
 
@@ -371,7 +340,8 @@ TEST(Copy, FullInstallMatchesTheArchivesAndWritesTheRecord) {
   run.Setup.AddTool("testhook.dll", "SETUPHOOK.dll");
   run.Config(std::string("ProtectedFiles=config.ini\r\nAskOverwrite=settings.ini;Your settings\r\n") +
              "CopyToDest=notes.exe\r\nAddToFirewall=notes.exe\r\n"
-             "UninstallEmail=feedback@orlix.example;mail.orlix.example\r\n" + FILETYPES);
+             "UninstallEmail=feedback@orlix.example;mail.orlix.example\r\n" +
+             FILETYPES);
   std::string log = run.Setup.File("service.log");
   ENVVAR servicelog("STANDIN_LOG", log);
   ENVVAR threads("TESTHOOK_THREADS", "1");
@@ -451,13 +421,15 @@ TEST(Copy, FullInstallMatchesTheArchivesAndWritesTheRecord) {
   std::vector<std::string> hooks = Lines(ReadFile(run.Setup.File("hookcalls.log")));
   std::vector<std::string> events, threads_;
   for (const std::string &line : hooks) {
+    if (line.rfind("loaded by ", 0) == 0)
+      continue;
     size_t at = line.rfind(" thread=");
     events.push_back(line.substr(0, at));
     threads_.push_back(line.substr(at + 8));
   }
-  std::vector<std::string> expected = {"NewSetupHook 5 3", "NewSetupHook 6 3", "NewSetupHook 5 4",
+  std::vector<std::string> expected = {"NewSetupHook 5 3", "NewSetupHook 6 3",      "NewSetupHook 5 4",
                                        "NewSetupHook 7 0", "SetupHook 8 " + target, "NewSetupHook 8 0",
-                                       "NewSetupHook 6 4", "NewSetupHook 5 7", "NewSetupHook 6 7"};
+                                       "NewSetupHook 6 4", "NewSetupHook 5 7",      "NewSetupHook 6 7"};
   ASSERT_EQ(events, expected);
   EXPECT_NE(threads_[3], threads_[0]);
   EXPECT_EQ(threads_[4], threads_[3]);

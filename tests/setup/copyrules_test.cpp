@@ -21,10 +21,10 @@ struct INSIDECASE {
 
 TEST(CopyRules, NamesThatStayInsideTheInstallFolder) {
   const INSIDECASE cases[] = {
-      {"readme.txt", true},      {"bin/tool.dll", true},    {"bin/", true},          {"~/thesis.doc", true},
-      {"%APPDATA%/x", true},     {"a..b/c", true},          {"", false},             {"../x", false},
-      {"bin/../../x", false},    {"bin\\..\\x", false},     {"/etc/x", false},       {"\\x", false},
-      {"C:/x", false},           {"C:x", false},            {"..", false},
+      {"readme.txt", true},   {"bin/tool.dll", true}, {"bin/", true},    {"~/thesis.doc", true},
+      {"%APPDATA%/x", true},  {"a..b/c", true},       {"", false},       {"../x", false},
+      {"bin/../../x", false}, {"bin\\..\\x", false},  {"/etc/x", false}, {"\\x", false},
+      {"C:/x", false},        {"C:x", false},         {"..", false},
   };
   for (const INSIDECASE &c : cases)
     EXPECT_EQ(StaysInside(c.name) != FALSE, c.inside) << c.name;
@@ -51,13 +51,13 @@ TEST(CopyRules, FileTypeFields) {
        "notes.exe %1", "notes.exe,0", true},
       {".dn;Demo.Note=A=B;{null};i.ico;{TEXTEDIT}", true, ".dn", "Demo.Note", "A=B", "{null}", "i.ico", false},
       {".dn;Demo.Note=Note;notes.exe;i.ico", true, ".dn", "Demo.Note", "Note", "notes.exe", "i.ico", false},
-      {";Demo.Note=Note;notes.exe;i.ico;", false},
-      {".dn;=Note;notes.exe;i.ico;", false},
-      {".dn;Demo.Note=;notes.exe;i.ico;", false},
-      {".dn;Demo.Note;notes.exe;i.ico;", false},
-      {".dn;Demo.Note=Note;;i.ico;", false},
-      {".dn;Demo.Note=Note;notes.exe;;", false},
-      {"", false},
+      {";Demo.Note=Note;notes.exe;i.ico;", false, "", "", "", "", "", false},
+      {".dn;=Note;notes.exe;i.ico;", false, "", "", "", "", "", false},
+      {".dn;Demo.Note=;notes.exe;i.ico;", false, "", "", "", "", "", false},
+      {".dn;Demo.Note;notes.exe;i.ico;", false, "", "", "", "", "", false},
+      {".dn;Demo.Note=Note;;i.ico;", false, "", "", "", "", "", false},
+      {".dn;Demo.Note=Note;notes.exe;;", false, "", "", "", "", "", false},
+      {"", false, "", "", "", "", "", false},
   };
   for (const TYPECASE &c : cases) {
     FILETYPE type;

@@ -7,6 +7,7 @@
 #include "framework/app/approot.h"
 #include "framework/os/osys_win32.h"
 #include "lang/resource_ids.h"
+#include "setup/hooklibrary.h"
 #include "setup/setupcfg.h"
 #include "setup/setupstate.h"
 
@@ -21,20 +22,11 @@ int PlainPage(SETUPDIALOGBOX *wizard, DATADIALOG *page) {
   return wizard->RunPage();
 }
 
-void LoadHooks() {
-  HMODULE hooks = LoadLibraryA((GetProgramDirectory() + "\\SETUPHOOK.dll").Ptr());
-  if (!hooks)
-    return;
-  fpSetupHook = reinterpret_cast<SETUPHOOKFUNC>(reinterpret_cast<void *>(GetProcAddress(hooks, "SetupHook")));
-  fpNewSetupHook =
-      reinterpret_cast<NEWSETUPHOOKFUNC>(reinterpret_cast<void *>(GetProcAddress(hooks, "NewSetupHook")));
-}
-
 } // namespace
 
 int RunPageWizard(int argc, char **argv, const SETUPSTEP &page) {
   AppInit(argc > 0 ? argv[0] : "", "setup", "1.00", nullptr);
-  LoadHooks();
+  HOOKLIBRARY hooks(GetProgramDirectory());
   if (!SetupCfg.Load(SETUPCFG_FILENAME))
     return 2;
   ApplyLanguageSuffix(SetupCfg, OSYS::GetStringFromResource(IDS_CONFIG_LANGUAGE_SUFFIX).Ptr());

@@ -71,6 +71,22 @@ BOOL CALLBACK MatchOwnedBox(HWND window, LPARAM param) {
   return FALSE;
 }
 
+struct PROCESSSEARCH {
+  DWORD ProcessId;
+  HWND Found;
+};
+
+BOOL CALLBACK MatchProcessBox(HWND window, LPARAM param) {
+  PROCESSSEARCH *search = reinterpret_cast<PROCESSSEARCH *>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  if (pid != search->ProcessId || !IsWindowVisible(window) || ClassOf(window) != "#32770" ||
+      !GetDlgItem(window, 0xFFFF))
+    return TRUE;
+  search->Found = window;
+  return FALSE;
+}
+
 CONTROLINFO Describe(HWND child) {
   std::string classname = ClassOf(child);
   bool button = lstrcmpiA(classname.c_str(), "Button") == 0;
@@ -140,6 +156,17 @@ HWND WaitForMessageBox(HWND owner, int timeoutms) {
   WaitUntil(
       [&] {
         EnumWindows(MatchOwnedBox, reinterpret_cast<LPARAM>(&search));
+        return search.Found != nullptr;
+      },
+      timeoutms);
+  return search.Found;
+}
+
+HWND WaitForProcessMessageBox(DWORD processid, int timeoutms) {
+  PROCESSSEARCH search = {processid, nullptr};
+  WaitUntil(
+      [&] {
+        EnumWindows(MatchProcessBox, reinterpret_cast<LPARAM>(&search));
         return search.Found != nullptr;
       },
       timeoutms);
