@@ -129,6 +129,7 @@ int ExitSequence(int exitcode) {
     FreeLibrary(App.ResourceModule);
   App.ResourceModule = nullptr;
   App.ResourceModuleLoaded = FALSE;
+  ReleaseCrashReserve();
   return exitcode;
 }
 

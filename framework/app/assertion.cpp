@@ -6,6 +6,7 @@
 #include "framework/app/approot.h"
 #include "framework/app/logstate.h"
 #include "framework/app/orlix.h"
+#include "framework/os/osys_process.h"
 #include "framework/os/osys_win32.h"
 
 namespace {
@@ -88,7 +89,6 @@ BOOL AssertionReport(BOOL condition, const char *expression, const char *file, i
     return TRUE;
   }
   LOGIT("*** ASSERTION: user chose to end the program\n");
-  LogClose();
-  ExitProcess(ORLIXAPP_EXIT_ASSERTION);
+  OSYS::EndAsUnhandledFault(EXCEPTION_NONCONTINUABLE_EXCEPTION, ORLIXAPP_EXIT_ASSERTION);
   return FALSE;
 }

@@ -3,7 +3,10 @@ list(APPEND ORLIXCORE_SOURCES
   framework/app/argfiles.cpp
   framework/app/arguments.cpp
   framework/app/assertion.cpp
+  framework/app/crashgzip.cpp
+  framework/app/crashhandler.cpp
   framework/app/crashlevel.cpp
+  framework/app/crashnames.cpp
   framework/app/logit.cpp
   framework/app/logswitch.cpp
   framework/app/orlix_win32.cpp

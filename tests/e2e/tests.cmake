@@ -4,3 +4,8 @@ add_dependencies(e2e_startup_test setup setupenglish setupgerman plantedversion 
 orlix_test(e2e_admin_test e2e/admin_test.cpp e2e/setuprun.cpp)
 target_link_libraries(e2e_admin_test PRIVATE uidriver)
 add_dependencies(e2e_admin_test setup setupenglish setupgerman testhook testhook_newonly)
+orlix_test(e2e_crashdump_test e2e/crashdump_test.cpp e2e/setuprun.cpp)
+target_link_libraries(e2e_crashdump_test PRIVATE uidriver)
+add_dependencies(e2e_crashdump_test setup setupenglish setupgerman testhook testhook_newonly standin)
+# Wine takes the user name from the environment: a name with a blank shows how it enters the dump's name.
+set_tests_properties(e2e_crashdump_test PROPERTIES ENVIRONMENT "USER=Demo User")
