@@ -4,13 +4,11 @@
 
 #include <windows.h>
 
-#include <dbghelp.h>
-
 #include <string>
 #include <vector>
-#include <zlib.h>
 
 #include "tests/e2e/setuprun.h"
+#include "tests/support/minidump.h"
 #include "tests/support/testsupport.h"
 #include "tools/uidriver/uidriver.h"
 
@@ -20,34 +18,20 @@ using TESTSUPPORT::ReadFile;
 namespace {
 
 const char REPORTPAGE[] = "https://www.orlix.example/common/crashreport.php?filename=";
+const char SHELLFOLDERS[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 const char HTTPSOPEN[] = "Software\\Classes\\https\\shell\\open\\command";
 const DWORD ACCESSVIOLATION = 0xC0000005;
 const DWORD STACKOVERFLOW = 0xC00000FD;
 const DWORD NONCONTINUABLE = 0xC0000025;
-const ULONG32 MINIDUMPSIGNATURE = 0x504D444D; // "MDMP"
 
 std::string Desktop() {
   char path[MAX_PATH] = "";
   DWORD size = sizeof(path);
-  RegGetValueA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "Desktop",
-               RRF_RT_REG_SZ, nullptr, path, &size);
+  RegGetValueA(HKEY_CURRENT_USER, SHELLFOLDERS, "Desktop", RRF_RT_REG_SZ, nullptr, path, &size);
   return path;
 }
 
-std::vector<std::string> DumpsIn(const std::string &folder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "\\OrLix.CrashInfo.*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE)
-    return names;
-  do
-    names.push_back(found.cFileName);
-  while (FindNextFileA(search, &found));
-  FindClose(search);
-  return names;
-}
-
-std::vector<std::string> DumpsOnDesktop() { return DumpsIn(Desktop()); }
+std::vector<std::string> DumpsOnDesktop() { return TESTSUPPORT::CrashDumpsIn(Desktop()); }
 
 void RemoveDumps() {
   for (const std::string &name : DumpsOnDesktop())
@@ -123,69 +107,23 @@ CRASHRUN RunCrash(SETUPRUN &setup, const std::string &arguments, int answer, con
   return run;
 }
 
-std::string Gunzip(const std::string &path) {
-  std::string content;
-  gzFile gz = gzopen(path.c_str(), "rb");
-  if (!gz)
-    return content;
-  std::vector<char> buffer(1 << 16);
-  int got;
-  while ((got = gzread(gz, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0)
-    content.append(buffer.data(), static_cast<size_t>(got));
-  gzclose(gz);
-  return content;
-}
-
-// What the test reads back from a minidump: the type it was written with and its exception stream.
-struct MINIDUMP {
-  bool Valid = false;
-  unsigned long long Flags = 0;
-  DWORD ExceptionCode = 0;
-  DWORD ThreadId = 0;
-};
-
-MINIDUMP ReadMinidump(const std::string &data) {
-  MINIDUMP dump;
-  if (data.size() < sizeof(MINIDUMP_HEADER))
-    return dump;
-  const MINIDUMP_HEADER *header = reinterpret_cast<const MINIDUMP_HEADER *>(data.data());
-  if (header->Signature != MINIDUMPSIGNATURE ||
-      header->StreamDirectoryRva + header->NumberOfStreams * sizeof(MINIDUMP_DIRECTORY) > data.size())
-    return dump;
-  dump.Valid = true;
-  dump.Flags = header->Flags;
-  const MINIDUMP_DIRECTORY *streams = reinterpret_cast<const MINIDUMP_DIRECTORY *>(data.data() + header->StreamDirectoryRva);
-  for (ULONG32 i = 0; i < header->NumberOfStreams; i++) {
-    if (streams[i].StreamType != ExceptionStream || streams[i].Location.Rva + sizeof(MINIDUMP_EXCEPTION_STREAM) > data.size())
-      continue;
-    const MINIDUMP_EXCEPTION_STREAM *exception =
-        reinterpret_cast<const MINIDUMP_EXCEPTION_STREAM *>(data.data() + streams[i].Location.Rva);
-    dump.ThreadId = exception->ThreadId;
-    dump.ExceptionCode = exception->ExceptionRecord.ExceptionCode;
-  }
-  return dump;
-}
-
-// The test runs as the user "Demo User" (see tests.cmake), whose desktop the prefix may not have yet.
+// The test runs as the user "Demo User" in a prefix of that user's own (see tests.cmake).
 class CrashDump : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string desktop = Desktop();
-    CreateDirectoryA(desktop.substr(0, desktop.rfind('\\')).c_str(), nullptr);
-    CreateDirectoryA(desktop.c_str(), nullptr);
     RemoveDumps();
     ASSERT_TRUE(Setup.AddTool("testhook.dll", "SETUPHOOK.dll"));
   }
   void TearDown() override { RemoveDumps(); }
 
   // The one compressed dump on the desktop, read back; its name in name.
-  MINIDUMP TheDump(std::string *name) {
+  TESTSUPPORT::MINIDUMPINFO TheDump(std::string *name) {
     std::vector<std::string> dumps = DumpsOnDesktop();
     EXPECT_EQ(dumps.size(), 1u);
     if (dumps.size() != 1)
-      return MINIDUMP();
+      return TESTSUPPORT::MINIDUMPINFO();
     *name = dumps[0];
-    return ReadMinidump(Gunzip(Desktop() + "\\" + dumps[0]));
+    return TESTSUPPORT::ReadMinidump(TESTSUPPORT::Gunzip(Desktop() + "\\" + dumps[0]));
   }
 
   URLRECORDER Recorder;
@@ -200,7 +138,7 @@ TEST_F(CrashDump, AccessViolationAnsweredYesGivesACompressedDumpAndTheReportPage
   EXPECT_NE(run.Question.find("Filename: OrLix.CrashInfo.SETUP100.Demo_User.ORLIX.dmp"), std::string::npos)
       << run.Question;
   std::string name;
-  MINIDUMP dump = TheDump(&name);
+  TESTSUPPORT::MINIDUMPINFO dump = TheDump(&name);
   EXPECT_EQ(name, "OrLix.CrashInfo.SETUP100.Demo_User.ORLIX.dmp.gz");
   ASSERT_TRUE(dump.Valid);
   EXPECT_EQ(dump.Flags, 0x155u);
@@ -217,7 +155,7 @@ TEST_F(CrashDump, StackOverflowWithLoggingIsDumpedWithoutAQuestion) {
   CRASHRUN run = RunCrash(Setup, "/LOGIT:" + Setup.File("trace.log") + " /CRASHDUMP:1 /ADMIN:CRASHSTACK", 0);
   EXPECT_EQ(static_cast<DWORD>(run.ExitCode), STACKOVERFLOW);
   std::string name;
-  MINIDUMP dump = TheDump(&name);
+  TESTSUPPORT::MINIDUMPINFO dump = TheDump(&name);
   EXPECT_EQ(name, "OrLix.CrashInfo.SETUP100.Demo_User.MINI.dmp.gz");
   ASSERT_TRUE(dump.Valid);
   EXPECT_EQ(dump.Flags, 0x150u);
@@ -249,13 +187,17 @@ TEST_F(CrashDump, NoHandlerWithoutTheSwitchOrWithoutAWriter) {
     EXPECT_NE(RunCrash(Setup, "/CRASHDUMP /ADMIN:CRASHAV", 0).ExitCode, -1);
   }
   EXPECT_TRUE(DumpsOnDesktop().empty());
-  EXPECT_TRUE(DumpsIn(Setup.Path()).empty());
+  EXPECT_TRUE(TESTSUPPORT::CrashDumpsIn(Setup.Path()).empty());
   EXPECT_EQ(Recorder.Opened(), "");
 }
 
 TEST_F(CrashDump, WithoutADesktopTheDumpGoesBesideTheProgramAndNoPageOpens) {
-  RemoveDirectoryA(Desktop().c_str());
+  std::string desktop = Desktop();
+  static const char NOWHERE[] = "C:\\nowhere\\Desktop";
+  RegSetKeyValueA(HKEY_CURRENT_USER, SHELLFOLDERS, "Desktop", REG_SZ, NOWHERE, sizeof(NOWHERE));
   CRASHRUN run = RunCrash(Setup, "/CRASHDUMP /ADMIN:CRASHAV", IDYES);
+  RegSetKeyValueA(HKEY_CURRENT_USER, SHELLFOLDERS, "Desktop", REG_SZ, desktop.c_str(),
+                  static_cast<DWORD>(desktop.size() + 1));
   EXPECT_NE(run.Question.find("(in folder '" + Setup.Path() + "')"), std::string::npos) << run.Question;
   EXPECT_TRUE(FileExists(Setup.File("OrLix.CrashInfo.SETUP100.Demo_User.ORLIX.dmp.gz")));
   EXPECT_EQ(Recorder.Opened(), "");
@@ -270,7 +212,7 @@ TEST_F(CrashDump, AssertionAnsweredNoGoesThroughTheHandler) {
   EXPECT_EQ(UIDRIVER::AnswerMessageBox(question, IDYES).find("The program SETUP100"), 0u);
   EXPECT_EQ(Setup.Wait(120000), 98);
   std::string name;
-  MINIDUMP dump = TheDump(&name);
+  TESTSUPPORT::MINIDUMPINFO dump = TheDump(&name);
   EXPECT_EQ(name, "OrLix.CrashInfo.SETUP100.Demo_User.ORLIX.dmp.gz");
   EXPECT_TRUE(dump.Valid);
   EXPECT_EQ(dump.ExceptionCode, NONCONTINUABLE);

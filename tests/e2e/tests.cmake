@@ -7,5 +7,5 @@ add_dependencies(e2e_admin_test setup setupenglish setupgerman testhook testhook
 orlix_test(e2e_crashdump_test e2e/crashdump_test.cpp e2e/setuprun.cpp)
 target_link_libraries(e2e_crashdump_test PRIVATE uidriver)
 add_dependencies(e2e_crashdump_test setup setupenglish setupgerman testhook testhook_newonly standin)
-# Wine takes the user name from the environment: a name with a blank shows how it enters the dump's name.
-set_tests_properties(e2e_crashdump_test PROPERTIES ENVIRONMENT "USER=Demo User")
+# A user name with a blank shows how it enters the dump's name; that user has a prefix of its own.
+set_tests_properties(e2e_crashdump_test PROPERTIES ENVIRONMENT "ORLIX_WINEUSER=Demo User")

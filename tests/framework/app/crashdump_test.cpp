@@ -4,11 +4,11 @@
 #include <windows.h>
 
 #include <string>
-#include <zlib.h>
 
 #include "framework/app/crashdump.h"
 #include "framework/app/crashlevel.h"
 #include "framework/os/osys_process.h"
+#include "tests/support/minidump.h"
 #include "tests/support/testsupport.h"
 
 using TESTSUPPORT::FileExists;
@@ -70,19 +70,6 @@ TEST(CrashDump, ReportAddressEncodesTheFileName) {
             page + "x.A%26B%23M%C3%BCller%2B%25~.dmp&html=htm");
 }
 
-std::string Gunzip(const std::string &path) {
-  gzFile gz = gzopen(path.c_str(), "rb");
-  std::string content;
-  if (!gz)
-    return content;
-  char buffer[1000];
-  int got;
-  while ((got = gzread(gz, buffer, sizeof(buffer))) > 0)
-    content.append(buffer, static_cast<size_t>(got));
-  gzclose(gz);
-  return content;
-}
-
 TEST(CrashDump, GzipCopyReplacesTheDumpOnlyWhenComplete) {
   TESTSUPPORT::TEMPFOLDER folder;
   std::string dump = folder.File("a.dmp");
@@ -95,7 +82,7 @@ TEST(CrashDump, GzipCopyReplacesTheDumpOnlyWhenComplete) {
   std::string gz = ReadFile(dump + ".gz");
   ASSERT_GE(gz.size(), 10u);
   EXPECT_EQ(gz.substr(0, 2), "\x1f\x8b") << "gzip format";
-  EXPECT_EQ(Gunzip(dump + ".gz"), content);
+  EXPECT_EQ(TESTSUPPORT::Gunzip(dump + ".gz"), content);
 }
 
 TEST(CrashDump, GzipFailureKeepsTheDump) {
