@@ -66,7 +66,7 @@ public:
   }
   // The address the recorder was started with; empty when nothing was opened (it waits a moment for it).
   std::string Opened() const {
-    for (int waited = 0; waited < 10000 && !FileExists(Record); waited += 100)
+    for (int waited = 0; waited < 5000 && !FileExists(Record); waited += 100)
       Sleep(100);
     std::string content = ReadFile(Record);
     size_t start = content.find("argv3=");
@@ -116,14 +116,19 @@ protected:
   }
   void TearDown() override { RemoveDumps(); }
 
-  // The one compressed dump on the desktop, read back; its name in name.
-  TESTSUPPORT::MINIDUMPINFO TheDump(std::string *name) {
+  // The one compressed dump on the desktop is name and holds a minidump of type flags whose exception
+  // stream holds code and, when given, the faulting thread.
+  void ExpectTheDump(const char *name, unsigned long long flags, DWORD code, const std::string &thread) {
     std::vector<std::string> dumps = DumpsOnDesktop();
-    EXPECT_EQ(dumps.size(), 1u);
-    if (dumps.size() != 1)
-      return TESTSUPPORT::MINIDUMPINFO();
-    *name = dumps[0];
-    return TESTSUPPORT::ReadMinidump(TESTSUPPORT::Gunzip(Desktop() + "\\" + dumps[0]));
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0], name);
+    TESTSUPPORT::MINIDUMPINFO dump = TESTSUPPORT::ReadMinidump(TESTSUPPORT::Gunzip(Desktop() + "\\" + dumps[0]));
+    ASSERT_TRUE(dump.Valid);
+    EXPECT_EQ(dump.Flags, flags);
+    EXPECT_EQ(dump.ExceptionCode, code);
+    if (!thread.empty()) {
+      EXPECT_EQ(std::to_string(dump.ThreadId), thread);
+    }
   }
 
   URLRECORDER Recorder;
@@ -137,13 +142,7 @@ TEST_F(CrashDump, AccessViolationAnsweredYesGivesACompressedDumpAndTheReportPage
       << run.Question;
   EXPECT_NE(run.Question.find("Filename: OrLix.CrashInfo.SETUP100.Demo_User.ORLIX.dmp"), std::string::npos)
       << run.Question;
-  std::string name;
-  TESTSUPPORT::MINIDUMPINFO dump = TheDump(&name);
-  EXPECT_EQ(name, "OrLix.CrashInfo.SETUP100.Demo_User.ORLIX.dmp.gz");
-  ASSERT_TRUE(dump.Valid);
-  EXPECT_EQ(dump.Flags, 0x155u);
-  EXPECT_EQ(dump.ExceptionCode, ACCESSVIOLATION);
-  EXPECT_EQ(std::to_string(dump.ThreadId), run.FaultThread);
+  ExpectTheDump("OrLix.CrashInfo.SETUP100.Demo_User.ORLIX.dmp.gz", 0x155, ACCESSVIOLATION, run.FaultThread);
   EXPECT_EQ(Recorder.Opened(), std::string(REPORTPAGE) + "OrLix.CrashInfo.SETUP100.Demo_User.ORLIX.dmp");
 
   CRASHRUN second = RunCrash(Setup, "/CRASHDUMP /ADMIN:CRASHAV", IDYES);
@@ -154,13 +153,7 @@ TEST_F(CrashDump, AccessViolationAnsweredYesGivesACompressedDumpAndTheReportPage
 TEST_F(CrashDump, StackOverflowWithLoggingIsDumpedWithoutAQuestion) {
   CRASHRUN run = RunCrash(Setup, "/LOGIT:" + Setup.File("trace.log") + " /CRASHDUMP:1 /ADMIN:CRASHSTACK", 0);
   EXPECT_EQ(static_cast<DWORD>(run.ExitCode), STACKOVERFLOW);
-  std::string name;
-  TESTSUPPORT::MINIDUMPINFO dump = TheDump(&name);
-  EXPECT_EQ(name, "OrLix.CrashInfo.SETUP100.Demo_User.MINI.dmp.gz");
-  ASSERT_TRUE(dump.Valid);
-  EXPECT_EQ(dump.Flags, 0x150u);
-  EXPECT_EQ(dump.ExceptionCode, STACKOVERFLOW);
-  EXPECT_EQ(std::to_string(dump.ThreadId), run.FaultThread);
+  ExpectTheDump("OrLix.CrashInfo.SETUP100.Demo_User.MINI.dmp.gz", 0x150, STACKOVERFLOW, run.FaultThread);
 }
 
 TEST_F(CrashDump, GermanQuestionAndAddress) {
@@ -211,11 +204,7 @@ TEST_F(CrashDump, AssertionAnsweredNoGoesThroughTheHandler) {
   HWND question = UIDRIVER::WaitForWindow("Setup", "#32770", Setup.ProcessId(), 60000);
   EXPECT_EQ(UIDRIVER::AnswerMessageBox(question, IDYES).find("The program SETUP100"), 0u);
   EXPECT_EQ(Setup.Wait(120000), 98);
-  std::string name;
-  TESTSUPPORT::MINIDUMPINFO dump = TheDump(&name);
-  EXPECT_EQ(name, "OrLix.CrashInfo.SETUP100.Demo_User.ORLIX.dmp.gz");
-  EXPECT_TRUE(dump.Valid);
-  EXPECT_EQ(dump.ExceptionCode, NONCONTINUABLE);
+  ExpectTheDump("OrLix.CrashInfo.SETUP100.Demo_User.ORLIX.dmp.gz", 0x155, NONCONTINUABLE, "");
 }
 
 } // namespace
