@@ -11,7 +11,7 @@ cmake --build "$build" -j >/dev/null
 python3 "$here/make_seeds.py" "$build/seeds"
 mkdir -p "$build/seeds/hash"
 cp "$here/../demo/setup.cfg" "$build/seeds/hash/"
-for target in inflate explode unshrink unreduce zipdirectory hash; do
+for target in inflate explode unshrink unreduce zipdirectory zip64extra hash; do
     corpus="$build/corpus/$target"
     mkdir -p "$corpus" "$build/seeds/$target"
     echo "fuzzing $target for $seconds s"
