@@ -117,6 +117,16 @@ DWORD WINAPI RunCrashJob(void *parameter) {
 volatile LONG HandlerEntered = 0;
 volatile DWORD HelperThreadId = 0;
 
+// Waits for handle (for ever when NULL) while answering the messages that other threads send to this
+// thread's windows: the helper's question box would otherwise wait for a thread that waits for it.
+void WaitAnsweringSentMessages(HANDLE handle) {
+  DWORD count = handle ? 1 : 0;
+  while (MsgWaitForMultipleObjects(count, &handle, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + count) {
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+}
+
 } // namespace
 
 BOOL WriteDumpToFileHandler(EXCEPTION_POINTERS *fault, DWORD threadid) {
@@ -140,7 +150,7 @@ LONG WINAPI CrashDumpFilter(EXCEPTION_POINTERS *fault) {
     // The helper's own fault gets the system's handling; any other thread waits for the process to end.
     if (GetCurrentThreadId() == HelperThreadId)
       return EXCEPTION_CONTINUE_SEARCH;
-    Sleep(INFINITE);
+    WaitAnsweringSentMessages(nullptr);
   }
   ReleaseCrashReserve();
   CRASHJOB job = {fault, GetCurrentThreadId(), FALSE};
@@ -150,7 +160,7 @@ LONG WINAPI CrashDumpFilter(EXCEPTION_POINTERS *fault) {
   if (helper) {
     HelperThreadId = tid;
     ResumeThread(helper);
-    WaitForSingleObject(helper, INFINITE);
+    WaitAnsweringSentMessages(helper);
     CloseHandle(helper);
   } else {
     RunCrashJob(&job);

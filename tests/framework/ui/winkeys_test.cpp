@@ -7,6 +7,7 @@
 #include "tests/framework/ui/testdialogs.h"
 #include "tests/support/minidump.h"
 #include "tests/support/testsupport.h"
+#include "tools/uidriver/uidriver.h"
 
 namespace {
 
@@ -103,12 +104,9 @@ INSTANTIATE_TEST_SUITE_P(Modifiers, HotKeyModifiers,
                                            HOTKEYCASE{"withalt", {VK_CONTROL, VK_SHIFT, VK_MENU}, FALSE}),
                          [](const ::testing::TestParamInfo<HOTKEYCASE> &info) { return std::string(info.param.Name); });
 
-// Run by the test below in a process of its own, in a fresh current folder: Ctrl+Shift+F9 reaches a
-// dialog of a program that asked for crash dumps (logging on, so that no question is asked).
+// Run by the test below in a process of its own: Ctrl+Shift+F9 reaches a dialog of a program that
+// asked for crash dumps.
 TEST(HotKeyChild, DISABLED_ControlShiftF9InADialog) {
-  char folder[MAX_PATH] = "";
-  GetCurrentDirectoryA(sizeof(folder), folder);
-  LogitSwitch((std::string("/LOGIT:") + folder + "\\trace.log").c_str());
   LogitSwitch("/CRASHDUMP");
   DIALOG dialog(IDD_PLAIN, nullptr, nullptr);
   KEYSDOWN keys({VK_CONTROL, VK_SHIFT});
@@ -139,6 +137,9 @@ TEST(HotKey, ControlShiftF9EndsTheProgramThroughTheCrashHandler) {
   PROCESS_INFORMATION process = {};
   ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.Path().c_str(),
                              &startup, &process));
+  // The question comes while the dialog's thread waits for the handler: the box must not need that thread.
+  HWND question = UIDRIVER::WaitForWindow("", "#32770", process.dwProcessId, 30000);
+  EXPECT_NE(UIDRIVER::AnswerMessageBox(question, IDYES).find("has encountered an error"), std::string::npos);
   if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0)
     TerminateProcess(process.hProcess, 1);
   DWORD exitcode = 0;
