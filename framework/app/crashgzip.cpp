@@ -4,6 +4,7 @@
 
 #include "framework/app/crashdump.h"
 #include "framework/app/orlix.h"
+#include "framework/os/owned.h"
 
 namespace {
 
@@ -23,14 +24,13 @@ BOOL CopyPieces(FILE *source, gzFile gz, long *total) {
 
 BOOL GzipDumpFile(const STRING &path) {
   STRING target = path + ".gz";
-  FILE *source = fopen(path.Ptr(), "rb");
-  gzFile gz = source ? gzopen(target.Ptr(), "wb") : nullptr;
+  OWNEDSTREAM source(fopen(path.Ptr(), "rb"));
+  gzFile gz = source.IsValid() ? gzopen(target.Ptr(), "wb") : nullptr;
   BOOL opened = gz != nullptr;
   long total = 0;
-  BOOL copied = opened && CopyPieces(source, gz, &total);
+  BOOL copied = opened && CopyPieces(source.Get(), gz, &total);
   BOOL closed = opened && gzclose(gz) == Z_OK;
-  if (source)
-    fclose(source);
+  source.Reset();
   BOOL complete = copied && closed && total > 0;
   LOGIT("ORLIXAPP::GzipDumpFile %s: %ld bytes, complete= %d\n", target.Ptr(), total, complete);
   if (complete)

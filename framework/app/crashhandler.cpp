@@ -11,6 +11,9 @@
 #include "framework/app/orlix_win32.h"
 #include "framework/os/osys_process.h"
 #include "framework/os/osys_win32.h"
+#include "framework/os/osysfile.h"
+#include "framework/os/owned.h"
+#include "framework/text/paths.h"
 
 namespace {
 
@@ -28,6 +31,8 @@ const char GERMANQUESTION[] =
     "(im Ordner '%s')\n\nWollen Sie die Crash-Informationen erzeugen und an OrLix senden(zum Upload \xf6"
     "ffnet sich ein Web-Formular)?";
 
+const int SYSTEMPATH_DESKTOP = 8;
+
 struct DUMPTARGET {
   STRING Folder;
   BOOL Fallback; // the program's folder: no web page is opened
@@ -35,44 +40,35 @@ struct DUMPTARGET {
 
 // The desktop, or the program's folder when the desktop is unknown or missing.
 DUMPTARGET TargetFolder() {
-  STRING desktop = OSYS::GetSystemPath(8);
-  desktop.Strip('R', "\\");
-  DWORD attributes = desktop.IsEmpty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(desktop.Ptr());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+  STRING desktop = OSYS::GetSystemPath(SYSTEMPATH_DESKTOP);
+  if (!desktop.IsEmpty() && desktop != "\\" && OSYS::IsFolder(desktop.Ptr()))
     return DUMPTARGET{desktop, FALSE};
   return DUMPTARGET{GetProgramDirectory(), TRUE};
 }
 
-STRING NameOf(const STRING &path) {
-  STRING_SIZE_T slash = -1;
-  for (STRING_SIZE_T i = 0; i < path.Length(); i++)
-    if (path.Ptr()[i] == '\\')
-      slash = i;
-  return path.Mid(slash + 1);
-}
-
-BOOL UserWantsDump(const STRING &tag, const STRING &path, const STRING &folder) {
+BOOL UserWantsDump(const STRING &tag, const STRING &path) {
   if (LogitActive())
     return TRUE;
   STRING text;
-  text.Format(GetLocale() == LOCALE_ID_GERMAN ? GERMANQUESTION : ENGLISHQUESTION, tag.Ptr(), NameOf(path).Ptr(),
-              folder.Ptr());
+  text.Format(GetLocale() == LOCALE_ID_GERMAN ? GERMANQUESTION : ENGLISHQUESTION, tag.Ptr(),
+              PATHS::NameOf(path).Ptr(), PATHS::FolderOf(path).Ptr());
   return YesNoMsgBox(nullptr, GetProgramName().Ptr(), text.Ptr());
 }
 
 // A dump that the writer could not finish is of no use to anyone: it goes.
 BOOL WriteDump(MINIDUMPWRITEDUMP write, const STRING &path, unsigned long type, EXCEPTION_POINTERS *fault,
                DWORD threadid) {
-  HANDLE file = CreateFileA(path.Ptr(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
+  OWNEDHANDLE file(
+      CreateFileA(path.Ptr(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsValid()) {
     LOGIT("ORLIXAPP::WriteDumpToFileHandler cannot create %s: %s\n", path.Ptr(), OSYS::GetLastErrorString().Ptr());
     return FALSE;
   }
   MINIDUMP_EXCEPTION_INFORMATION exception = {threadid, fault, FALSE};
-  BOOL ok = write(GetCurrentProcess(), GetCurrentProcessId(), file, static_cast<MINIDUMP_TYPE>(type),
+  BOOL ok = write(GetCurrentProcess(), GetCurrentProcessId(), file.Get(), static_cast<MINIDUMP_TYPE>(type),
                   fault ? &exception : nullptr, nullptr, nullptr);
   DWORD error = GetLastError();
-  CloseHandle(file);
+  file.Reset();
   if (!ok) {
     LOGIT("ORLIXAPP::WriteDumpToFileHandler MiniDumpWriteDump failed: %s\n",
           OSYS::GetLastErrorString(static_cast<int>(error)).Ptr());
@@ -85,12 +81,12 @@ void WriteAndOffer(MINIDUMPWRITEDUMP write, const DUMPTARGET &target, EXCEPTION_
   const CRASHDUMPKIND &kind = CrashDumpKind(GetCrashDumpLevel());
   STRING tag = CrashProgramTag(GetProgramName(), GetAppVersion());
   STRING path = CrashDumpFileName(target.Folder, tag, CrashUserPart(OSYS::GetUserName()), kind.Name);
-  if (!UserWantsDump(tag, path, target.Folder) || !WriteDump(write, path, kind.Type, fault, threadid))
+  if (!UserWantsDump(tag, path) || !WriteDump(write, path, kind.Type, fault, threadid))
     return;
   GzipDumpFile(path);
   LOGIT("ORLIXAPP::WriteDumpToFileHandler dump file written (%s)\n", path.Ptr());
   if (!target.Fallback)
-    OSYS::ShellOpen(nullptr, CrashReportAddress(NameOf(path), GetLocale() == LOCALE_ID_GERMAN).Ptr());
+    OSYS::ShellOpen(nullptr, CrashReportAddress(PATHS::NameOf(path), GetLocale() == LOCALE_ID_GERMAN).Ptr());
 }
 
 // Only the system's own copy: a library planted beside the program must not run in a crash.
@@ -155,13 +151,12 @@ LONG WINAPI CrashDumpFilter(EXCEPTION_POINTERS *fault) {
   ReleaseCrashReserve();
   CRASHJOB job = {fault, GetCurrentThreadId(), FALSE};
   DWORD tid = 0;
-  HANDLE helper = CreateThread(nullptr, CRASHDUMP_HELPERSTACK, RunCrashJob, &job,
-                               CREATE_SUSPENDED | STACK_SIZE_PARAM_IS_A_RESERVATION, &tid);
-  if (helper) {
+  OWNEDHANDLE helper(CreateThread(nullptr, CRASHDUMP_HELPERSTACK, RunCrashJob, &job,
+                                  CREATE_SUSPENDED | STACK_SIZE_PARAM_IS_A_RESERVATION, &tid));
+  if (helper.IsValid()) {
     HelperThreadId = tid;
-    ResumeThread(helper);
-    WaitAnsweringSentMessages(helper);
-    CloseHandle(helper);
+    ResumeThread(helper.Get());
+    WaitAnsweringSentMessages(helper.Get());
   } else {
     RunCrashJob(&job);
   }

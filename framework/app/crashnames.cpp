@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "framework/app/crashdump.h"
+#include "framework/os/osysfile.h"
+#include "framework/text/paths.h"
 
 namespace {
 
@@ -15,18 +17,15 @@ const CRASHDUMPKIND DumpKinds[] = {
     {"MAXI", 0x126}, // process/thread data, unloaded modules, handle data, full memory
 };
 
-BOOL NameTaken(const STRING &path) {
-  return GetFileAttributesA(path.Ptr()) != INVALID_FILE_ATTRIBUTES ||
-         GetFileAttributesA((path + ".gz").Ptr()) != INVALID_FILE_ATTRIBUTES;
-}
+BOOL NameTaken(const STRING &path) { return OSYS::Exists(path.Ptr()) || OSYS::Exists((path + ".gz").Ptr()); }
 
 STRING DumpName(const STRING &folder, const STRING &tag, const STRING &user, int counter, const char *kind) {
   STRING name;
-  name.Format("%s\\OrLix.CrashInfo.%s.%s", folder.Ptr(), tag.Ptr(), user.Ptr());
+  name.Format("OrLix.CrashInfo.%s.%s", tag.Ptr(), user.Ptr());
   if (counter > 0)
     name.AppendFormat("%d", counter);
   name.AppendFormat(".%s.dmp", kind);
-  return name;
+  return PATHS::Join(folder, name);
 }
 
 // The report page expects UTF-8; the file system's names are in the system's ANSI code page.

@@ -37,6 +37,8 @@ void PlayTones(const TONE *tones) {
   }
 }
 
+BOOL (*volatile SwitchProcessor)(const char *argument) = nullptr;
+
 BOOL HotKeyModifiers() { return GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_MENU) >= 0; }
 
 } // namespace
@@ -47,8 +49,9 @@ BOOL LogHotKey(UINT msg, WPARAM wParam) {
   for (const HOTKEY &hotkey : HOTKEYS) {
     if (hotkey.Key != wParam)
       continue;
-    if (hotkey.Switch)
-      LogitSwitch(hotkey.Switch);
+    BOOL (*processor)(const char *) = SwitchProcessor;
+    if (hotkey.Switch && processor)
+      processor(hotkey.Switch);
     PlayTones(hotkey.Tones);
     if (!hotkey.Switch) {
       LOGIT("WINKEYS::LogHotKey ending the program\n");
@@ -58,3 +61,5 @@ BOOL LogHotKey(UINT msg, WPARAM wParam) {
   }
   return FALSE;
 }
+
+void SetHotKeySwitchProcessor(BOOL (*processor)(const char *argument)) { SwitchProcessor = processor; }

@@ -113,8 +113,8 @@ TEST(CrashDump, ALevelInstallsTheHandlerAndEveryThreadStartRestoresIt) {
   LPTOP_LEVEL_EXCEPTION_FILTER before = SetUnhandledExceptionFilter(OtherFilter);
   SetCrashDumpLevel(2);
   EXPECT_EQ(SetUnhandledExceptionFilter(OtherFilter), CrashDumpFilter);
-  void *thread = OSYS::CreateThread(DoNothing, nullptr);
-  ASSERT_NE(thread, nullptr);
+  OWNEDHANDLE thread = OSYS::CreateThread(DoNothing, nullptr);
+  ASSERT_TRUE(thread.IsValid());
   EXPECT_TRUE(OSYS::WaitThread(thread, 10000));
   EXPECT_EQ(SetUnhandledExceptionFilter(before), CrashDumpFilter);
 }
