@@ -95,7 +95,7 @@ STRING SystemLibraryPath(const char *name) {
   UINT length = GetSystemDirectoryA(folder, sizeof(folder));
   if (length == 0 || length >= sizeof(folder))
     return STRING("");
-  return STRING(folder) + "\\" + name;
+  return PATHS::Join(STRING(folder), STRING(name));
 }
 
 struct CRASHJOB {
@@ -111,7 +111,8 @@ DWORD WINAPI RunCrashJob(void *parameter) {
 }
 
 volatile LONG HandlerEntered = 0;
-volatile DWORD HelperThreadId = 0;
+// The thread that writes the dump: the helper, or the faulting thread when no helper could start.
+volatile DWORD WriterThreadId = 0;
 
 // Waits for handle (for ever when NULL) while answering the messages that other threads send to this
 // thread's windows: the helper's question box would otherwise wait for a thread that waits for it.
@@ -143,8 +144,8 @@ BOOL WriteDumpToFileHandler(EXCEPTION_POINTERS *fault, DWORD threadid) {
 
 LONG WINAPI CrashDumpFilter(EXCEPTION_POINTERS *fault) {
   if (InterlockedExchange(&HandlerEntered, 1)) {
-    // The helper's own fault gets the system's handling; any other thread waits for the process to end.
-    if (GetCurrentThreadId() == HelperThreadId)
+    // The writer's own fault gets the system's handling; any other thread waits for the process to end.
+    if (GetCurrentThreadId() == WriterThreadId)
       return EXCEPTION_CONTINUE_SEARCH;
     WaitAnsweringSentMessages(nullptr);
   }
@@ -154,10 +155,11 @@ LONG WINAPI CrashDumpFilter(EXCEPTION_POINTERS *fault) {
   OWNEDHANDLE helper(CreateThread(nullptr, CRASHDUMP_HELPERSTACK, RunCrashJob, &job,
                                   CREATE_SUSPENDED | STACK_SIZE_PARAM_IS_A_RESERVATION, &tid));
   if (helper.IsValid()) {
-    HelperThreadId = tid;
+    WriterThreadId = tid;
     ResumeThread(helper.Get());
     WaitAnsweringSentMessages(helper.Get());
   } else {
+    WriterThreadId = job.ThreadId;
     RunCrashJob(&job);
   }
   return job.Result ? EXCEPTION_EXECUTE_HANDLER : EXCEPTION_CONTINUE_SEARCH;
