@@ -50,16 +50,15 @@ BOOL UserWantsDump(const STRING &tag, const STRING &path) {
   if (LogitActive())
     return TRUE;
   STRING text;
-  text.Format(GetLocale() == LOCALE_ID_GERMAN ? GERMANQUESTION : ENGLISHQUESTION, tag.Ptr(),
-              PATHS::NameOf(path).Ptr(), PATHS::FolderOf(path).Ptr());
+  text.Format(GetLocale() == LOCALE_ID_GERMAN ? GERMANQUESTION : ENGLISHQUESTION, tag.Ptr(), PATHS::NameOf(path).Ptr(),
+              PATHS::FolderOf(path).Ptr());
   return YesNoMsgBox(nullptr, GetProgramName().Ptr(), text.Ptr());
 }
 
 // A dump that the writer could not finish is of no use to anyone: it goes.
 BOOL WriteDump(MINIDUMPWRITEDUMP write, const STRING &path, unsigned long type, EXCEPTION_POINTERS *fault,
                DWORD threadid) {
-  OWNEDHANDLE file(
-      CreateFileA(path.Ptr(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  OWNEDHANDLE file(CreateFileA(path.Ptr(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.IsValid()) {
     LOGIT("ORLIXAPP::WriteDumpToFileHandler cannot create %s: %s\n", path.Ptr(), OSYS::GetLastErrorString().Ptr());
     return FALSE;

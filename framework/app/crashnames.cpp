@@ -10,11 +10,11 @@
 namespace {
 
 const CRASHDUMPKIND DumpKinds[] = {
-    {"TINY", 0x000}, // normal
-    {"MINI", 0x150}, // process/thread data, indirectly referenced memory, scanned memory
+    {"TINY", 0x000},  // normal
+    {"MINI", 0x150},  // process/thread data, indirectly referenced memory, scanned memory
     {"ORLIX", 0x155}, // as MINI, with handle data and data segments
-    {"MIDI", 0x325}, // private read/write memory, process/thread data, unloaded modules, handles, data segments
-    {"MAXI", 0x126}, // process/thread data, unloaded modules, handle data, full memory
+    {"MIDI", 0x325},  // private read/write memory, process/thread data, unloaded modules, handles, data segments
+    {"MAXI", 0x126},  // process/thread data, unloaded modules, handle data, full memory
 };
 
 BOOL NameTaken(const STRING &path) { return OSYS::Exists(path.Ptr()) || OSYS::Exists((path + ".gz").Ptr()); }

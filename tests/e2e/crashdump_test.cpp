@@ -53,10 +53,10 @@ class URLRECORDER {
 public:
   URLRECORDER() : Record(Folder.File("opened.txt")) {
     DWORD size = sizeof(Saved);
-    HadOld = RegGetValueA(HKEY_LOCAL_MACHINE, HTTPSOPEN, nullptr, RRF_RT_REG_SZ, nullptr, Saved, &size) ==
-             ERROR_SUCCESS;
-    std::string command = "\"" + TESTSUPPORT::Env("ORLIX_TOOLS_DIR") + "\\standin.exe\" --record \"" + Record +
-                          "\" \"%1\"";
+    HadOld =
+        RegGetValueA(HKEY_LOCAL_MACHINE, HTTPSOPEN, nullptr, RRF_RT_REG_SZ, nullptr, Saved, &size) == ERROR_SUCCESS;
+    std::string command =
+        "\"" + TESTSUPPORT::Env("ORLIX_TOOLS_DIR") + "\\standin.exe\" --record \"" + Record + "\" \"%1\"";
     RegSetKeyValueA(HKEY_LOCAL_MACHINE, HTTPSOPEN, nullptr, REG_SZ, command.c_str(),
                     static_cast<DWORD>(command.size() + 1));
   }

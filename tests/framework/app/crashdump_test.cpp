@@ -24,8 +24,8 @@ struct KINDCASE {
 };
 
 TEST(CrashDump, KindIsTheLevelModuloFive) {
-  const KINDCASE cases[] = {{0, "TINY", 0}, {1, "MINI", 0x150}, {2, "ORLIX", 0x155}, {3, "MIDI", 0x325},
-                            {4, "MAXI", 0x126}, {5, "TINY", 0}, {7, "ORLIX", 0x155}, {14, "MAXI", 0x126}};
+  const KINDCASE cases[] = {{0, "TINY", 0},     {1, "MINI", 0x150}, {2, "ORLIX", 0x155}, {3, "MIDI", 0x325},
+                            {4, "MAXI", 0x126}, {5, "TINY", 0},     {7, "ORLIX", 0x155}, {14, "MAXI", 0x126}};
   for (const KINDCASE &c : cases) {
     EXPECT_STREQ(CrashDumpKind(c.Level).Name, c.Name) << c.Level;
     EXPECT_EQ(CrashDumpKind(c.Level).Type, c.Type) << c.Level;

@@ -120,8 +120,8 @@ TEST(HotKeyChild, DISABLED_ControlShiftF9InADialog) {
 TEST(HotKey, ControlShiftF9EndsTheProgramThroughTheCrashHandler) {
   char desktop[MAX_PATH] = "";
   DWORD size = sizeof(desktop);
-  RegGetValueA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
-               "Desktop", RRF_RT_REG_SZ, nullptr, desktop, &size);
+  RegGetValueA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "Desktop",
+               RRF_RT_REG_SZ, nullptr, desktop, &size);
   auto removedumps = [&desktop]() {
     for (const std::string &name : TESTSUPPORT::CrashDumpsIn(desktop))
       DeleteFileA((std::string(desktop) + "\\" + name).c_str());
@@ -130,13 +130,14 @@ TEST(HotKey, ControlShiftF9EndsTheProgramThroughTheCrashHandler) {
   TESTSUPPORT::TEMPFOLDER folder;
   char exe[MAX_PATH];
   GetModuleFileNameA(nullptr, exe, sizeof(exe));
-  std::string command = std::string("\"") + exe +
-                        "\" --gtest_filter=HotKeyChild.DISABLED_ControlShiftF9InADialog --gtest_also_run_disabled_tests";
+  std::string command =
+      std::string("\"") + exe +
+      "\" --gtest_filter=HotKeyChild.DISABLED_ControlShiftF9InADialog --gtest_also_run_disabled_tests";
   STARTUPINFOA startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};
-  ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.Path().c_str(),
-                             &startup, &process));
+  ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.Path().c_str(), &startup,
+                             &process));
   // The question comes while the dialog's thread waits for the handler: the box must not need that thread.
   HWND question = UIDRIVER::WaitForWindow("", "#32770", process.dwProcessId, 30000);
   EXPECT_NE(UIDRIVER::AnswerMessageBox(question, IDYES).find("has encountered an error"), std::string::npos);
