@@ -31,8 +31,6 @@ const char GERMANQUESTION[] =
     "(im Ordner '%s')\n\nWollen Sie die Crash-Informationen erzeugen und an OrLix senden(zum Upload \xf6"
     "ffnet sich ein Web-Formular)?";
 
-const int SYSTEMPATH_DESKTOP = 8;
-
 struct DUMPTARGET {
   STRING Folder;
   BOOL Fallback; // the program's folder: no web page is opened
@@ -40,7 +38,7 @@ struct DUMPTARGET {
 
 // The desktop, or the program's folder when the desktop is unknown or missing.
 DUMPTARGET TargetFolder() {
-  STRING desktop = OSYS::GetSystemPath(SYSTEMPATH_DESKTOP);
+  STRING desktop = OSYS::GetSystemPath(OSYS_PATH_DESKTOP);
   if (!desktop.IsEmpty() && desktop != "\\" && OSYS::IsFolder(desktop.Ptr()))
     return DUMPTARGET{desktop, FALSE};
   return DUMPTARGET{GetProgramDirectory(), TRUE};
