@@ -8,4 +8,5 @@ list(APPEND ORLIXCORE_SOURCES
   framework/app/logswitch.cpp
   framework/app/orlix_win32.cpp
   framework/app/safestart.cpp
+  framework/app/sendmaildialog.cpp
 )

@@ -176,7 +176,10 @@ BOOL SMTPDIALOGUE::Envelope() {
 // the server removes, so that no line of the text can end the data early.
 BOOL SMTPDIALOGUE::Data(const STRING &message) {
   LOGIT("EMAIL::SendMail before writing the message\n");
-  STRING text = message + "\n";
+  // A final line end makes sure that no text is left after the last one.
+  STRING text = message;
+  if (text.Length() == 0 || text.Ptr()[text.Length() - 1] != '\n')
+    text.Append("\n");
   STRING data("");
   for (STRING_SIZE_T start = 0, end; (end = text.Pos("\n", start)) >= 0;) {
     STRING line = text.Mid(start, end - start);
