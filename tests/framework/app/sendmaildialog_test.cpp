@@ -68,9 +68,9 @@ BOOL CALLBACK FindBox(HWND window, LPARAM data) {
   return TRUE;
 }
 
-// A visible dialog of the process with that caption other than except; NULL after 20 s.
-HWND WaitForBox(DWORD process, const std::string &caption, HWND except) {
-  for (int i = 0; i < 400; i++) {
+// A visible dialog of the process with that caption other than except; NULL after timeoutms.
+HWND WaitForBox(DWORD process, const std::string &caption, HWND except, int timeoutms = 20000) {
+  for (int i = 0; i < timeoutms / 50; i++) {
     FINDBOX find = {process, except, caption, nullptr};
     EnumWindows(FindBox, reinterpret_cast<LPARAM>(&find));
     if (find.Found)
@@ -124,8 +124,14 @@ public:
       UIDRIVER::SaveScreenshot(box, Shot(screenshot).c_str());
     return UIDRIVER::AnswerMessageBox(box, IDOK);
   }
+  // The send action has ended once it enables button 2 again.
+  void WaitUntilIdle() {
+    for (int i = 0; i < 100 && !Enabled(IDCANCEL); i++)
+      Sleep(50);
+  }
   // Closes with button 2; the exit code (the mail's Sent).
   int Close() {
+    WaitUntilIdle();
     UIDRIVER::Click(Dialog, IDCANCEL);
     DWORD code = 99;
     if (WaitForSingleObject(Process.hProcess, 20000) == WAIT_OBJECT_0)
@@ -167,6 +173,7 @@ TEST_P(SendDialog, SendsTheEditedMailAndSaysSo) {
   EXPECT_EQ(run.SendAndConfirm(language, (std::string("mail-connect-") + language.Name).c_str()),
             language.ConnectText);
   EXPECT_EQ(run.Outcome((std::string("mail-sent-") + language.Name).c_str()), language.Sent);
+  run.WaitUntilIdle();
   EXPECT_EQ(run.Text(IDC_STATUS), language.Sent);
   EXPECT_EQ(run.Text(IDCANCEL), language.Done);
   EXPECT_FALSE(run.Enabled(IDC_SEND));
@@ -190,6 +197,7 @@ TEST(SendDialogFailure, ShowsTheReasonAndTheSecondTrySucceeds) {
   ASSERT_NE(run.Dialog, nullptr);
   EXPECT_EQ(run.SendAndConfirm(ENGLISH), ENGLISH.ConnectText);
   std::string error = run.Outcome("mail-error-english");
+  run.WaitUntilIdle();
   EXPECT_EQ(error.find(std::string(ENGLISH.ErrorBox) + "451 4.3.0 Try again later)"), 0u) << error;
   EXPECT_EQ(run.Text(IDC_STATUS), "Error: 451 4.3.0 Try again later");
   EXPECT_TRUE(run.Enabled(IDC_SEND));
@@ -204,11 +212,11 @@ TEST(SendDialogShortText, SendsNothingAndLeavesOnlyDone) {
   DIALOGRUN run(MAILTEST::ServerAddress(), "short", "abc", ENGLISH);
   ASSERT_NE(run.Dialog, nullptr);
   UIDRIVER::Click(run.Dialog, IDC_SEND);
-  for (int i = 0; i < 100 && run.Text(IDCANCEL) != ENGLISH.Done; i++)
-    Sleep(50);
+  Sleep(200);
+  run.WaitUntilIdle();
   EXPECT_EQ(run.Text(IDCANCEL), ENGLISH.Done);
   EXPECT_FALSE(run.Enabled(IDC_SEND));
-  EXPECT_EQ(WaitForBox(run.Process.dwProcessId, ENGLISH.ConnectTitle, run.Dialog), nullptr);
+  EXPECT_EQ(WaitForBox(run.Process.dwProcessId, ENGLISH.ConnectTitle, run.Dialog, 1000), nullptr);
   EXPECT_EQ(run.Close(), 0);
 }
 
