@@ -11,6 +11,7 @@ struct SEARCH {
   const char *Caption;
   const char *ClassName;
   DWORD ProcessId;
+  HWND Owner;
   HWND Found;
 };
 
@@ -28,6 +29,8 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM param) {
     return TRUE;
   if (search->Caption && GetText(window) != search->Caption)
     return TRUE;
+  if (search->Owner && GetWindow(window, GW_OWNER) != search->Owner)
+    return TRUE;
   search->Found = window;
   return FALSE;
 }
@@ -42,12 +45,9 @@ BOOL CALLBACK CollectChild(HWND child, LPARAM param) {
   return TRUE;
 }
 
-} // namespace
-
-HWND WaitForWindow(const char *caption, const char *classname, DWORD processid, int timeoutms) {
+HWND WaitForSearch(SEARCH search, int timeoutms) {
   DWORD start = GetTickCount();
   for (;;) {
-    SEARCH search = {caption, classname, processid, nullptr};
     EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
     if (search.Found)
       return search.Found;
@@ -55,6 +55,16 @@ HWND WaitForWindow(const char *caption, const char *classname, DWORD processid, 
       return nullptr;
     Sleep(50);
   }
+}
+
+} // namespace
+
+HWND WaitForWindow(const char *caption, const char *classname, DWORD processid, int timeoutms) {
+  return WaitForSearch(SEARCH{caption, classname, processid, nullptr, nullptr}, timeoutms);
+}
+
+HWND WaitForOwnedWindow(HWND owner, const char *caption, int timeoutms) {
+  return WaitForSearch(SEARCH{caption, nullptr, 0, owner, nullptr}, timeoutms);
 }
 
 std::vector<CONTROLINFO> ListControls(HWND window) {

@@ -21,6 +21,8 @@ struct CONTROLINFO {
 // Waits for a visible top-level window whose caption equals caption (NULL: any) and whose class equals
 // classname (NULL: any), owned by processid (0: any process); NULL after timeoutms.
 HWND WaitForWindow(const char *caption, const char *classname, DWORD processid, int timeoutms);
+// Waits for a visible window owned by owner whose caption equals caption (NULL: any); NULL after timeoutms.
+HWND WaitForOwnedWindow(HWND owner, const char *caption, int timeoutms);
 // The child controls of window in creation order.
 std::vector<CONTROLINFO> ListControls(HWND window);
 std::string GetText(HWND window);

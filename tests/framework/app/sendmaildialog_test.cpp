@@ -47,39 +47,6 @@ const LANGUAGE GERMAN = {"german",
 
 std::string Shot(const std::string &name) { return TESTSUPPORT::Env("ORLIX_SCREENSHOT_DIR") + "\\" + name + ".png"; }
 
-struct FINDBOX {
-  DWORD Process;
-  HWND Except;
-  std::string Caption;
-  HWND Found;
-};
-
-BOOL CALLBACK FindBox(HWND window, LPARAM data) {
-  FINDBOX *find = reinterpret_cast<FINDBOX *>(data);
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  char classname[16] = "";
-  GetClassNameA(window, classname, sizeof(classname));
-  if (process == find->Process && window != find->Except && IsWindowVisible(window) &&
-      strcmp(classname, "#32770") == 0 && UIDRIVER::GetText(window) == find->Caption) {
-    find->Found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// A visible dialog of the process with that caption other than except; NULL after timeoutms.
-HWND WaitForBox(DWORD process, const std::string &caption, HWND except, int timeoutms = 20000) {
-  for (int i = 0; i < timeoutms / 50; i++) {
-    FINDBOX find = {process, except, caption, nullptr};
-    EnumWindows(FindBox, reinterpret_cast<LPARAM>(&find));
-    if (find.Found)
-      return find.Found;
-    Sleep(50);
-  }
-  return nullptr;
-}
-
 // The dialog program, started with a mail for server; ended when the test is over.
 class DIALOGRUN {
 public:
@@ -91,7 +58,7 @@ public:
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &Process);
-    Dialog = WaitForBox(Process.dwProcessId, Caption, nullptr);
+    Dialog = UIDRIVER::WaitForWindow(Caption.c_str(), "#32770", Process.dwProcessId, 20000);
   }
   ~DIALOGRUN() {
     if (WaitForSingleObject(Process.hProcess, 0) == WAIT_TIMEOUT)
@@ -107,17 +74,17 @@ public:
   // Presses Send and confirms the connection box; the box's text, or "" when none came.
   std::string SendAndConfirm(const LANGUAGE &language, const char *screenshot = nullptr) {
     UIDRIVER::Click(Dialog, IDC_SEND);
-    HWND box = WaitForBox(Process.dwProcessId, language.ConnectTitle, Dialog);
+    // The box belongs to the dialog, which it keeps from being used meanwhile.
+    HWND box = UIDRIVER::WaitForOwnedWindow(Dialog, language.ConnectTitle, 20000);
     if (!box)
       return std::string();
-    EXPECT_EQ(GetWindow(box, GW_OWNER), Dialog);
     if (screenshot)
       UIDRIVER::SaveScreenshot(box, Shot(screenshot).c_str());
     return UIDRIVER::AnswerMessageBox(box, IDOK);
   }
   // Answers the box that reports the outcome; its text.
   std::string Outcome(const char *screenshot = nullptr) {
-    HWND box = WaitForBox(Process.dwProcessId, Caption, Dialog);
+    HWND box = UIDRIVER::WaitForOwnedWindow(Dialog, Caption.c_str(), 20000);
     if (!box)
       return std::string();
     if (screenshot)
@@ -216,7 +183,7 @@ TEST(SendDialogShortText, SendsNothingAndLeavesOnlyDone) {
   run.WaitUntilIdle();
   EXPECT_EQ(run.Text(IDCANCEL), ENGLISH.Done);
   EXPECT_FALSE(run.Enabled(IDC_SEND));
-  EXPECT_EQ(WaitForBox(run.Process.dwProcessId, ENGLISH.ConnectTitle, run.Dialog, 1000), nullptr);
+  EXPECT_EQ(UIDRIVER::WaitForOwnedWindow(run.Dialog, ENGLISH.ConnectTitle, 1000), nullptr);
   EXPECT_EQ(run.Close(), 0);
 }
 
