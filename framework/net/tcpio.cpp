@@ -123,15 +123,23 @@ int TCPIPIO::Select(SOCKET socket, int *read, int *write, BOOL connectrequest, i
   if (rc == 0)
     return 0;
   if (FD_ISSET(socket, &exceptset)) {
-    if (connectrequest)
+    // A failed connection is reported here and never as writable; a made one may already carry
+    // urgent data, which a later read drops.
+    if (connectrequest && !FD_ISSET(socket, &writeset))
       return -1;
-    ORLIX_ASSERT_TEXT(FALSE, "!connect_request", nullptr);
   }
+  if (FD_ISSET(socket, &exceptset) && !connectrequest) {
+    // Urgent data: no protocol of ours has any, and left pending it would wake every select.
+    char urgent = 0;
+    int dropped = recv(socket, &urgent, 1, MSG_OOB);
+    LOGIT("TCPIPIO::Select for skt %d dropped %d byte of urgent data\n", static_cast<int>(socket), dropped);
+  }
+  int ready = 0;
   if (read)
-    *read = FD_ISSET(socket, &readset) ? 1 : 0;
+    ready += *read = FD_ISSET(socket, &readset) ? 1 : 0;
   if (write)
-    *write = FD_ISSET(socket, &writeset) ? 1 : 0;
-  return rc;
+    ready += *write = FD_ISSET(socket, &writeset) ? 1 : 0;
+  return ready;
 }
 
 // One address of the record: connected within what is left of the deadline, or closed again.
@@ -236,19 +244,18 @@ BOOL TCPIPIO::DevRead(void *buffer, int *length, int timeout) {
   int read = 1;
   int rc = Select(Socket, &read, nullptr, FALSE, timeout, &LastErrorString);
   if (rc > 0) {
-    ORLIX_ASSERT_TEXT(read != 0, "doread", nullptr);
-    int avail = DevGetNumAvail();
-    if (avail > 0) {
-      int n = recv(Socket, static_cast<char *>(buffer), avail < wanted ? avail : wanted, 0);
-      if (n > 0) {
-        *length = n;
-        LastActivity = Now();
-        LOGIT("TCPIPIO::DevRead done ok=%d *plen=%d\n", TRUE, n);
-        TraceDump("RCV", buffer, n);
-        return TRUE;
-      }
+    // The socket does not block: recv takes what is there, 0 means the peer has closed, and a
+    // wake-up without data (after urgent data) is no reason to drop the connection.
+    int n = recv(Socket, static_cast<char *>(buffer), wanted, 0);
+    if (n > 0) {
+      *length = n;
+      LastActivity = Now();
+      LOGIT("TCPIPIO::DevRead done ok=%d *plen=%d\n", TRUE, n);
+      TraceDump("RCV", buffer, n);
+      return TRUE;
     }
-    // Readable with nothing to read: the peer has closed the connection.
+    if (n < 0 && WSAGetLastError() == WSAEWOULDBLOCK)
+      return FALSE;
     LastError = TCPIPIO_ERR_DISCONNECTED;
     LastErrorString = TCP::GetLastErrorString(TCP_LASTSOCKETERROR);
     LOGIT("TCPIPIO::DevRead read disconnect rc=%d, lasterror= %d\n", rc, LastError);

@@ -59,8 +59,9 @@ public:
   // -1: 60 s.
   void SetConnectTimeout(int ms) { ConnectTimeout = ms; }
   // socket in the read set when *read, in the write set when *write (both are then set to what
-  // select found), always in the exception set. Above 0: ready; 0: time-out; -1: failed (the error
-  // text is set), or for a connect request a failed connection.
+  // select found), always in the exception set. Above 0: ready; 0: time-out (or only urgent data,
+  // which is dropped); -1: failed (the error text is set), or for a connect request a failed
+  // connection.
   static int Select(SOCKET socket, int *read, int *write, BOOL connectrequest, int timeout, STRING *errortext);
   // NULL when the destination does not resolve: *port then holds the service's or the text's number
   // and *errortext the reason. name receives the record's name (the host on failure).

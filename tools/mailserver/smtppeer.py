@@ -11,6 +11,7 @@ when all listen. Every connection plays its port's scenario:
   longlines    a 510-character greeting, then a 2000-character EHLO line, then accepts
   floodfast    answers EHLO with "250-" lines without end, one every 5 ms
   floodslow    answers EHLO with "250-" lines without end, one every 500 ms
+  urgent       sends a byte of urgent data after the greeting, then accepts
   everyother   refuses the sender of every odd connection with 451, accepts every even one
 """
 import os
@@ -78,6 +79,12 @@ class Peer(socketserver.StreamRequestHandler):
                 self.say(b"250 8BITMIME")
             elif not self.dialogue(verb, ACCEPTED):
                 return
+
+    def play_urgent(self):
+        self.say(b"220 peer.orlix.test ESMTP")
+        self.request.send(b"!", socket.MSG_OOB)
+        while self.dialogue(self.command()[:4].upper(), ACCEPTED):
+            pass
 
     def flood(self, pause):
         self.say(b"220 peer.orlix.test ESMTP")

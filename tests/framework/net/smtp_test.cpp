@@ -200,6 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PEERCASE{"nogreeting", 1500, 0, TIMEOUT, 3000}, PEERCASE{"closegreet", 5000, 0, TIMEOUT, 3000},
                       PEERCASE{"ehlorefused", 5000, 1, "250 2.0.0 Ok: queued as PEER1", 3000},
                       PEERCASE{"reject554", 5000, 0, "554 5.7.1 Message rejected as spam", 3000},
+                      // Urgent data is no reason for an assertion report.
+                      PEERCASE{"urgent", 5000, 1, "250 2.0.0 Ok: queued as PEER1", 3000},
                       // Regression: a 256-byte buffer split the long lines, and every later reply was
                       // taken for the answer to the command after it.
                       PEERCASE{"longlines", 5000, 1, "250 2.0.0 Ok: queued as PEER1", 3000},
