@@ -13,6 +13,9 @@ import sys
 import zipfile
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "unzip"))
+import make_zipfixtures  # noqa: E402  the test archives' own Zip64 writer
+
 
 def shared_dir():
     return os.environ.get("ORLIX_SHARED_DIR") or os.path.join(os.path.dirname(__file__), "..", "..", "shared")
@@ -51,6 +54,21 @@ def archive_seeds(out, text):
         z.comment = b"seed archive"
     write(folder, "python", packed.getvalue())
     write(folder, "stub", b"MZ" + bytes(200) + packed.getvalue())
+    forced = io.BytesIO()
+    with zipfile.ZipFile(forced, "w") as z:
+        with z.open("forced.txt", "w", force_zip64=True) as member:
+            member.write(text[:500])
+    write(folder, "force64", forced.getvalue())
+    raw = [("raw/stored.txt", text[:300], 0, None, None, None),
+           ("raw/deflated.txt", text[:900], 8, make_zipfixtures.deflated(text[:900]), None, None)]
+    write(folder, "zip64", make_zipfixtures.zip64_raw(raw))
+    write(folder, "zip64offset", make_zipfixtures.zip64_raw(raw, marks=("offset",)))
+    write(folder, "zip64stub", make_zipfixtures.zip64_raw(raw, stub=b"MZ" + bytes(100)))
+    # The extra-field reader: a byte of marks (1 size, 2 compressed size, 4 offset, 8 disk)
+    # and then the extra field.
+    extra = os.path.join(out, "zip64extra")
+    write(extra, "all", b"\x0f" + struct.pack("<HHQQQI", 1, 28, 5, 6, 7, 8))
+    write(extra, "after", b"\x05" + struct.pack("<HH4sHHQQ", 0x5455, 4, b"time", 1, 16, 1, 2))
     zipdata = os.path.join(shared_dir(), "zipdata")
     for root, _, files in os.walk(zipdata):
         for name in sorted(files):

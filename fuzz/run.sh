@@ -13,7 +13,7 @@ mkdir -p "$build/seeds/hash"
 cp "$here/../demo/setup.cfg" "$build/seeds/hash/"
 mkdir -p "$build/seeds/smtpreply"
 printf '220 mail.orlix.test ESMTP\r\n250-mail.orlix.test\r\n250-AUTH LOGIN CRAM-MD5\r\n250 8BITMIME\r\n334 PDEyMzQ1QG9ybGl4LnRlc3Q+\r\n235 ok\r\n' >"$build/seeds/smtpreply/dialogue"
-for target in inflate explode unshrink unreduce zipdirectory hash smtpreply; do
+for target in inflate explode unshrink unreduce zipdirectory zip64extra hash smtpreply; do
     corpus="$build/corpus/$target"
     mkdir -p "$corpus" "$build/seeds/$target"
     echo "fuzzing $target for $seconds s"

@@ -45,7 +45,7 @@ void ListMember(const ZIPMEMBER &member, const UNZIPOPTIONS &options, ZIPREPORT 
     return;
   }
   const ZIP_CENTRALHEADER &h = member.header;
-  progress.Say("%9lu  %04u-%02u-%02u %02u:%02u   %s\n", static_cast<unsigned long>(h.size), (h.date >> 9) + 1980u,
+  progress.Say("%9llu  %04u-%02u-%02u %02u:%02u   %s\n", static_cast<unsigned long long>(h.size), (h.date >> 9) + 1980u,
                (h.date >> 5) & 15u, h.date & 31u, h.time >> 11, (h.time >> 5) & 63u, member.name.c_str());
 }
 

@@ -13,9 +13,8 @@
 #include "unzip/zipnames.h"
 
 #define UNZIPEXTRACT_STOREDSTEP 32768
-// The version of the format the engine implements, as version-needed values (2.0 and 4.2).
-#define UNZIPEXTRACT_CANDO 20
-#define UNZIPEXTRACT_CANDOVMS 42
+// The version of the format the engine implements, as version-needed values: 4.5 reads Zip64.
+#define UNZIPEXTRACT_CANDO 45
 // FILETIME counts 100 ns; DOS times have a precision of two seconds.
 #define UNZIPEXTRACT_TWOSECONDS 20000000ULL
 
@@ -142,7 +141,7 @@ int UNZIPEXTRACTOR::Pass(const ZIPMEMBER &member, uint64_t data, bool *stop) {
 bool UNZIPEXTRACTOR::Skipped(const ZIPMEMBER &member) {
   const ZIP_CENTRALHEADER &h = member.header;
   const char *name = member.name.c_str();
-  unsigned cando = member.host == ZIPHOST_VMS ? UNZIPEXTRACT_CANDOVMS : UNZIPEXTRACT_CANDO;
+  unsigned cando = UNZIPEXTRACT_CANDO;
   unsigned needed = h.versionNeeded & 0xFF;
   if (needed > cando)
     Report.Say("   skipping: %-22s  need %s compat. v%u.%u (can do v%u.%u)\n", name,
@@ -167,6 +166,10 @@ int UNZIPEXTRACTOR::MapPath(const ZIPMEMBER &member, std::string *path, bool *do
   if (mapped == ZIPNAME_OUTSIDE) {
     Report.Say("error:  %s:  name leads outside the extraction folder or to a device; refused\n", member.name.c_str());
     return UNZIP_ERROR;
+  }
+  if (mapped == ZIPNAME_DOTS) {
+    Report.Say("   skipping: %-22s  names the extraction folder itself\n", member.name.c_str());
+    return UNZIP_WARNING;
   }
   if (mapped == ZIPNAME_EMPTY) {
     Report.Say("mapname:  conversion of %s failed\n", member.name.c_str());
@@ -265,8 +268,8 @@ int UNZIPEXTRACTOR::Outcome(const ZIPMEMBER &member, DECODE_RESULT decoded, bool
     Report.Say("  error:  %s:  compressed data ends before the member does\n", name);
     return UNZIP_ERROR;
   case DECODE_OUTPUT_OVERRUN:
-    Report.Say("  error:  %s:  data goes on beyond its declared size of %lu bytes\n", name,
-               static_cast<unsigned long>(member.header.size));
+    Report.Say("  error:  %s:  data goes on beyond its declared size of %llu bytes\n", name,
+               static_cast<unsigned long long>(member.header.size));
     return UNZIP_ERROR;
   case DECODE_READ_FAILED:
     Report.Say("  error:  %s:  the archive could not be read\n", name);

@@ -14,7 +14,8 @@ void UNZIPLISTING::Add(const char *name, int64_t size) {
   entry.Replace("\\", "/", TRUE);
   Names.push_back(entry);
   Sizes.push_back(size);
-  Total += size;
+  // Sizes come from the archive: a hostile sum stops at the largest value rather than wrap.
+  Total = size > INT64_MAX - Total ? INT64_MAX : Total + size;
 }
 
 STRING UNZIPLISTING::Name(int index) const {

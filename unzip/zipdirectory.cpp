@@ -45,7 +45,7 @@ int ZIPDIRECTORY::Open() {
       report.Say("note:  %s may be an executable, not an archive\n", archive.c_str());
     return Raise(UNZIP_NOZIP);
   }
-  if (CheckDisks() >= UNZIP_BADZIP)
+  if (ReadZip64End() >= UNZIP_BADZIP || CheckDisks() >= UNZIP_BADZIP)
     return result;
   if (Empty()) {
     report.Say("warning [%s]:  zipfile is empty\n", archive.c_str());
@@ -74,6 +74,66 @@ bool ZIPDIRECTORY::FindEnd(uint64_t *found, ZIP_ENDRECORD *record) {
   return ZipParseEndRecord(bytes.data() + at, record);
 }
 
+// Format notes: a Zip64 archive has the Zip64 end record and then its locator in front of the
+// end record; the directory ends where the Zip64 end record starts.
+int ZIPDIRECTORY::ReadZip64End() {
+  directoryEnd = endPosition;
+  uint8_t bytes[ZIPFORMAT_ZIP64ENDSIZE];
+  ZIP_ZIP64LOCATOR locator;
+  if (endPosition < ZIPFORMAT_ZIP64LOCATORSIZE)
+    return result;
+  uint64_t locatorAt = endPosition - ZIPFORMAT_ZIP64LOCATORSIZE;
+  if (!input.ReadAt(locatorAt, bytes, ZIPFORMAT_ZIP64LOCATORSIZE) || !ZipParseZip64Locator(bytes, &locator))
+    return result;
+  uint64_t at = 0;
+  if (!FindZip64End(locator, locatorAt, &at) || !input.ReadAt(at, bytes, sizeof(bytes)) ||
+      !ZipParseZip64End(bytes, &end)) {
+    // Bytes that only look like a locator at the end of a classic directory mean nothing.
+    if (!NeedsZip64End())
+      return result;
+    report.Say("error [%s]:  Zip64 end-of-central-directory record not found\n", archive.c_str());
+    return Raise(UNZIP_BADZIP);
+  }
+  directoryEnd = at;
+  return CheckZip64Directory();
+}
+
+bool ZIPDIRECTORY::NeedsZip64End() const {
+  return end.thisDisk == ZIPFORMAT_ZIP64MARK16 || end.directoryDisk == ZIPFORMAT_ZIP64MARK16 ||
+         end.entriesHere == ZIPFORMAT_ZIP64MARK16 || end.entries == ZIPFORMAT_ZIP64MARK16 ||
+         end.directorySize == ZIPFORMAT_ZIP64MARK32 || end.directoryOffset == ZIPFORMAT_ZIP64MARK32;
+}
+
+// The record is where the locator says; a program in front of the archive moves it, but then
+// it still sits just before the locator.
+bool ZIPDIRECTORY::FindZip64End(const ZIP_ZIP64LOCATOR &locator, uint64_t locatorAt, uint64_t *at) {
+  if (locator.endOffset <= locatorAt && locatorAt - locator.endOffset >= ZIPFORMAT_ZIP64ENDSIZE &&
+      HasSignature(locator.endOffset, ZIPFORMAT_ZIP64ENDSIG)) {
+    *at = locator.endOffset;
+    return true;
+  }
+  *at = locatorAt - ZIPFORMAT_ZIP64ENDSIZE;
+  return locatorAt >= ZIPFORMAT_ZIP64ENDSIZE && HasSignature(*at, ZIPFORMAT_ZIP64ENDSIG);
+}
+
+// 64-bit values from the archive must fit in it before any offset is computed from them: the
+// directory lies before its end record, and every entry takes at least a fixed header.
+int ZIPDIRECTORY::CheckZip64Directory() {
+  if (end.directorySize > directoryEnd || end.directoryOffset > directoryEnd) {
+    report.Say("error [%s]:  Zip64 end record places the central directory (%llu bytes at offset %llu)\n"
+               "  beyond the end of the archive\n",
+               archive.c_str(), (unsigned long long)end.directorySize, (unsigned long long)end.directoryOffset);
+    return Raise(UNZIP_BADZIP);
+  }
+  if (end.entries > end.directorySize / ZIPFORMAT_CENTRALSIZE || end.entriesHere > end.entries) {
+    report.Say("error [%s]:  Zip64 end record counts %llu entries, more than its central directory\n"
+               "  of %llu bytes can hold\n",
+               archive.c_str(), (unsigned long long)end.entries, (unsigned long long)end.directorySize);
+    return Raise(UNZIP_BADZIP);
+  }
+  return result;
+}
+
 int ZIPDIRECTORY::CheckDisks() {
   if (end.thisDisk == 1 && end.directoryDisk == 1) {
     report.Say("warning [%s]:  zipfile claims to be the last disk of a multi-part archive;\n"
@@ -93,19 +153,19 @@ int ZIPDIRECTORY::CheckDisks() {
 // A program in front of the archive moves every recorded offset by its length; the end
 // record's own position tells by how much.
 void ZIPDIRECTORY::FindExtraBytes() {
-  int64_t expected = (int64_t)endPosition - (int64_t)end.directorySize;
+  int64_t expected = (int64_t)directoryEnd - (int64_t)end.directorySize;
   shift = expected - (int64_t)end.directoryOffset;
   if (shift > 0 && end.directoryOffset == 0) {
     report.Say("error [%s]:  NULL central directory offset\n  (attempting to process anyway)\n", archive.c_str());
     Raise(UNZIP_ERROR);
   } else if (shift > 0) {
-    report.Say("warning [%s]:  extra %ld bytes at beginning or within zipfile\n"
+    report.Say("warning [%s]:  extra %lld bytes at beginning or within zipfile\n"
                "  (attempting to process anyway)\n",
-               archive.c_str(), (long)shift);
+               archive.c_str(), (long long)shift);
     Raise(UNZIP_WARNING);
   } else if (shift < 0) {
-    report.Say("error [%s]:  missing %ld bytes in zipfile\n  (attempting to process anyway)\n", archive.c_str(),
-               (long)-shift);
+    report.Say("error [%s]:  missing %lld bytes in zipfile\n  (attempting to process anyway)\n", archive.c_str(),
+               (long long)-shift);
     Raise(UNZIP_ERROR);
   }
 }
@@ -118,8 +178,8 @@ int ZIPDIRECTORY::CheckStart() {
   }
   if (shift != 0 && HasSignature(end.directoryOffset, ZIPFORMAT_CENTRALSIG)) {
     report.Say("error [%s]:  reported length of central directory is\n"
-               "  %ld bytes too long.  Compensating...\n",
-               archive.c_str(), (long)shift);
+               "  %lld bytes too long.  Compensating...\n",
+               archive.c_str(), (long long)shift);
     shift = 0;
     position = end.directoryOffset;
     return Raise(UNZIP_ERROR);
@@ -147,7 +207,8 @@ bool ZIPDIRECTORY::Next(ZIPMEMBER *member) {
     return false;
   uint8_t fixed[ZIPFORMAT_CENTRALSIZE];
   if (!input.ReadAt(position, fixed, sizeof(fixed)) || !ZipParseCentralHeader(fixed, &member->header)) {
-    report.Say("error:  expected central file header signature not found (file #%u).\n", entriesRead + 1);
+    report.Say("error:  expected central file header signature not found (file #%llu).\n",
+               (unsigned long long)entriesRead + 1);
     Raise(UNZIP_BADZIP);
     return false;
   }
@@ -167,8 +228,35 @@ bool ZIPDIRECTORY::Next(ZIPMEMBER *member) {
     Raise(UNZIP_READFAILED);
     return false;
   }
+  if (ZipNeedsZip64Extra(member->header) && !ReadZip64Extra(member, extra))
+    return false;
   position = next;
   DeriveFlags(member);
+  return true;
+}
+
+// Sizes and offsets beyond 63 bits fit no archive; refusing them here keeps every offset
+// computed from them in range.
+bool ZIPDIRECTORY::ReadZip64Extra(ZIPMEMBER *member, uint64_t at) {
+  ZIP_CENTRALHEADER &h = member->header;
+  extraField.resize(h.extraLength);
+  if (h.extraLength && !input.ReadAt(at, extraField.data(), extraField.size())) {
+    report.Say("%s:  bad extra field length (%s)\n", archive.c_str(), "central");
+    Raise(UNZIP_READFAILED);
+    return false;
+  }
+  ZIP_ZIP64FIELDS applied = ZipApplyZip64Extra(extraField.data(), extraField.size(), &h);
+  if (applied == ZIP_ZIP64_SHORT) {
+    report.Say("error:  %s:  Zip64 extra field too short for the sizes and offset it must hold\n",
+               member->name.c_str());
+    Raise(UNZIP_BADZIP);
+    return false;
+  }
+  if ((h.size | h.compressedSize | h.localOffset) >> 63) {
+    report.Say("error:  %s:  Zip64 extra field holds a size or offset beyond any archive\n", member->name.c_str());
+    Raise(UNZIP_BADZIP);
+    return false;
+  }
   return true;
 }
 
@@ -229,7 +317,7 @@ int ZIPDIRECTORY::LocateData(const ZIPMEMBER &member, uint64_t *data) {
   uint8_t fixed[ZIPFORMAT_LOCALSIZE];
   ZIP_LOCALHEADER local;
   if (!input.ReadAt(header, fixed, sizeof(fixed)) || !ZipParseLocalHeader(fixed, &local)) {
-    report.Say("\nfile #%u:  bad local header\n", member.number);
+    report.Say("\nfile #%llu:  bad local header\n", (unsigned long long)member.number);
     return Fail(UNZIP_ERROR);
   }
   uint64_t extra = header + ZIPFORMAT_LOCALSIZE + local.nameLength;
@@ -249,7 +337,8 @@ bool ZIPDIRECTORY::FindLocalHeader(const ZIPMEMBER &member, uint64_t *at, bool *
   dataLocated = true;
   if (HasSignature(*at, ZIPFORMAT_LOCALSIG))
     return true;
-  report.Say("file #%u:  bad zipfile offset (%s):  %ld\n", member.number, "local header sig", (long)*at);
+  report.Say("file #%llu:  bad zipfile offset (%s):  %lld\n", (unsigned long long)member.number, "local header sig",
+             (long long)*at);
   if (!first || shift == 0 || !HasSignature(member.header.localOffset, ZIPFORMAT_LOCALSIG))
     return false;
   report.Say("  (attempting to re-compensate)\n");

@@ -1,5 +1,5 @@
 // Reader of a ZIP archive's central directory and local headers over any byte source: finds and
-// checks the end record, walks the directory entries and finds each member's data, reporting
+// checks the end record and its Zip64 record, walks the directory entries and finds each member's data, reporting
 // every fault with its message and result code. No Windows header, so it is fuzzed natively.
 #pragma once
 
@@ -43,7 +43,7 @@ protected:
 struct ZIPMEMBER {
   ZIP_CENTRALHEADER header;
   std::string name; // every "\" turned into "/", lower case with lowerCase
-  unsigned number;  // 1 for the first entry
+  uint64_t number;  // 1 for the first entry
   unsigned host;
   bool lowerCase; // names from case-less systems: converted and matched ignoring case
   bool volumeLabel;
@@ -76,11 +76,16 @@ private:
   bool Empty() const { return end.entries == 0 && end.directorySize == 0; }
   int Fail(int code);
   bool FindEnd(uint64_t *position, ZIP_ENDRECORD *record);
+  int ReadZip64End();
+  bool NeedsZip64End() const;
+  bool FindZip64End(const ZIP_ZIP64LOCATOR &locator, uint64_t locatorAt, uint64_t *at);
+  int CheckZip64Directory();
   int CheckDisks();
   void FindExtraBytes();
   int CheckStart();
   bool HasSignature(uint64_t offset, uint32_t signature);
   bool ReadName(ZIPMEMBER *member);
+  bool ReadZip64Extra(ZIPMEMBER *member, uint64_t at);
   void DeriveFlags(ZIPMEMBER *member);
   bool CheckEndFollows();
   bool FindLocalHeader(const ZIPMEMBER &member, uint64_t *at, bool *moved);
@@ -92,10 +97,12 @@ private:
   int result = UNZIP_OK;
   uint64_t size = 0;
   uint64_t endPosition = 0;
+  uint64_t directoryEnd = 0; // where the directory ends: the Zip64 end record or the end record
   ZIP_ENDRECORD end = {};
   int64_t shift = 0;     // extra bytes in front of the archive, added to every offset
   uint64_t position = 0; // of the next directory entry
-  unsigned entriesRead = 0;
+  uint64_t entriesRead = 0;
+  std::vector<uint8_t> extraField; // one entry's extra field, when it holds Zip64 values
   bool dataLocated = false; // a first member's local header was sought
 };
 

@@ -7,6 +7,8 @@ uint32_t ZipGet32(const uint8_t *p) {
 
 uint16_t ZipGet16(const uint8_t *p) { return (uint16_t)(p[0] | p[1] << 8); }
 
+uint64_t ZipGet64(const uint8_t *p) { return (uint64_t)ZipGet32(p + 4) << 32 | ZipGet32(p); }
+
 // Format notes: end of central directory record, 22 bytes plus the archive comment.
 //   0 signature, 4 number of this disk, 6 disk where the directory starts,
 //   8 directory entries on this disk, 10 entries in all, 12 directory size,
@@ -69,6 +71,85 @@ bool ZipParseLocalHeader(const uint8_t *b, ZIP_LOCALHEADER *h) {
   h->nameLength = ZipGet16(b + 26);
   h->extraLength = ZipGet16(b + 28);
   return true;
+}
+
+// Format notes: Zip64 end of central directory locator, 20 bytes, just before the end record.
+//   0 signature, 4 disk holding the Zip64 end record, 8 its offset (64 bits), 16 total disks.
+bool ZipParseZip64Locator(const uint8_t *b, ZIP_ZIP64LOCATOR *l) {
+  if (ZipGet32(b) != ZIPFORMAT_ZIP64LOCATORSIG)
+    return false;
+  l->endDisk = ZipGet32(b + 4);
+  l->endOffset = ZipGet64(b + 8);
+  l->disks = ZipGet32(b + 16);
+  return true;
+}
+
+// Format notes: Zip64 end of central directory record, 56 bytes plus extensible data.
+//   0 signature, 4 size of the rest of the record (64 bits), 12 version made by,
+//   14 version needed, 16 number of this disk, 20 disk where the directory starts,
+//   24 entries on this disk, 32 entries in all, 40 directory size, 48 directory offset
+//   (all four 64 bits).
+bool ZipParseZip64End(const uint8_t *b, ZIP_ENDRECORD *r) {
+  if (ZipGet32(b) != ZIPFORMAT_ZIP64ENDSIG)
+    return false;
+  if (r->thisDisk == ZIPFORMAT_ZIP64MARK16)
+    r->thisDisk = ZipGet32(b + 16);
+  if (r->directoryDisk == ZIPFORMAT_ZIP64MARK16)
+    r->directoryDisk = ZipGet32(b + 20);
+  if (r->entriesHere == ZIPFORMAT_ZIP64MARK16)
+    r->entriesHere = ZipGet64(b + 24);
+  if (r->entries == ZIPFORMAT_ZIP64MARK16)
+    r->entries = ZipGet64(b + 32);
+  if (r->directorySize == ZIPFORMAT_ZIP64MARK32)
+    r->directorySize = ZipGet64(b + 40);
+  if (r->directoryOffset == ZIPFORMAT_ZIP64MARK32)
+    r->directoryOffset = ZipGet64(b + 48);
+  return true;
+}
+
+bool ZipNeedsZip64Extra(const ZIP_CENTRALHEADER &h) {
+  return h.size == ZIPFORMAT_ZIP64MARK32 || h.compressedSize == ZIPFORMAT_ZIP64MARK32 ||
+         h.localOffset == ZIPFORMAT_ZIP64MARK32 || h.diskStart == ZIPFORMAT_ZIP64MARK16;
+}
+
+// Format notes: the extra field is a row of blocks, each a header id (16 bits), a data size
+// (16 bits) and the data. The Zip64 block (id 1) holds, in this order and only for the
+// header fields marked 0xFFFFFFFF (0xFFFF for the disk): uncompressed size, compressed size,
+// local header offset (64 bits each) and disk start number (32 bits).
+ZIP_ZIP64FIELDS ZipApplyZip64Extra(const uint8_t *extra, size_t size, ZIP_CENTRALHEADER *h) {
+  if (!ZipNeedsZip64Extra(*h))
+    return ZIP_ZIP64_NONE;
+  size_t at = 0;
+  while (at + 4 <= size && ZipGet16(extra + at) != ZIPFORMAT_ZIP64EXTRA)
+    at += 4 + ZipGet16(extra + at + 2);
+  if (at + 4 > size)
+    return ZIP_ZIP64_MISSING;
+  // A block that claims more bytes than the extra field has keeps only the ones it has.
+  size_t length = ZipGet16(extra + at + 2);
+  if (length > size - at - 4)
+    length = size - at - 4;
+  bool size64 = h->size == ZIPFORMAT_ZIP64MARK32;
+  bool packed64 = h->compressedSize == ZIPFORMAT_ZIP64MARK32;
+  bool offset64 = h->localOffset == ZIPFORMAT_ZIP64MARK32;
+  bool disk64 = h->diskStart == ZIPFORMAT_ZIP64MARK16;
+  if (length < 8u * (size64 + packed64 + offset64) + 4u * disk64)
+    return ZIP_ZIP64_SHORT;
+  const uint8_t *field = extra + at + 4;
+  if (size64) {
+    h->size = ZipGet64(field);
+    field += 8;
+  }
+  if (packed64) {
+    h->compressedSize = ZipGet64(field);
+    field += 8;
+  }
+  if (offset64) {
+    h->localOffset = ZipGet64(field);
+    field += 8;
+  }
+  if (disk64)
+    h->diskStart = ZipGet32(field);
+  return ZIP_ZIP64_APPLIED;
 }
 
 long ZipFindEndRecord(const uint8_t *bytes, size_t size) {

@@ -64,6 +64,17 @@ static void SplitName(const std::string &name, const ZIPNAME_RULES &rules, std::
   parts->push_back(part);
 }
 
+// True when every part is "." or empty, and one of them is ".".
+static bool OnlyDots(const std::vector<std::string> &split) {
+  bool dot = false;
+  for (const std::string &part : split) {
+    if (!part.empty() && part != ".")
+      return false;
+    dot = dot || !part.empty();
+  }
+  return dot;
+}
+
 ZIPNAME_RESULT ZipMapName(const std::string &stored, const ZIPNAME_RULES &rules, std::vector<std::string> *parts) {
   parts->clear();
   if (stored.empty())
@@ -85,8 +96,11 @@ ZIPNAME_RESULT ZipMapName(const std::string &stored, const ZIPNAME_RULES &rules,
       return ZIPNAME_OUTSIDE;
     parts->push_back(split[i]);
   }
+  // A folder entry such as "./" names the root, which is there anyway.
   if (folder)
     return ZIPNAME_FOLDER;
+  if (parts->empty() && OnlyDots(split))
+    return ZIPNAME_DOTS;
   // The last part must be the file's own name, not a folder written as "x/." or "x/".
   if (parts->empty() || split.back().empty() || split.back() == ".")
     return ZIPNAME_EMPTY;

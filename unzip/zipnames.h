@@ -15,6 +15,7 @@ enum ZIPNAME_RESULT {
   ZIPNAME_FILE,   // folders, then the file name
   ZIPNAME_FOLDER, // a folder entry: only folders (possibly none)
   ZIPNAME_EMPTY,  // nothing is left of the name
+  ZIPNAME_DOTS,   // a file name of nothing but "." parts: it names the root itself
   ZIPNAME_OUTSIDE // absolute, drive letter, "..", a device name or a separator smuggled in
 };
 

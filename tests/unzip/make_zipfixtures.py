@@ -2,6 +2,7 @@
 """Writes the archives of the unzip engine tests into OUTPUT: stored and deflated members made by
 Python's zipfile (an independent writer), copies of them damaged on purpose (stub in front, broken
 signatures, truncation, wrong offsets, lying sizes, bad CRC, bad deflate data, hostile names),
+Zip64 archives (written by zipfile and field by field here, sound and broken),
 the original files under OUTPUT/expected/, and a folder holding a symbolic link out of it.
 
 usage: make_zipfixtures.py OUTPUT
@@ -13,6 +14,7 @@ import shutil
 import struct
 import sys
 import zipfile
+import zlib
 
 WHEN = (2021, 6, 15, 13, 45, 30)
 
@@ -154,10 +156,10 @@ def member_faults(out):
     patch_member(cut, 0, 20, 18, "<I", compressed // 2)
     write(out, "cutdeflate.zip", cut)
     skipped = make_zip([("encrypted.txt", content, zipfile.ZIP_STORED, 0), ("method12.txt", content, zipfile.ZIP_STORED, 0),
-                        ("needs45.txt", content, zipfile.ZIP_STORED, 0), ("plain.txt", content, zipfile.ZIP_STORED, 0)])
+                        ("needs63.txt", content, zipfile.ZIP_STORED, 0), ("plain.txt", content, zipfile.ZIP_STORED, 0)])
     patch_member(skipped, 0, 8, 6, "<H", 1)
     patch_member(skipped, 1, 10, 8, "<H", 12)
-    patch_member(skipped, 2, 6, 4, "<H", 45)
+    patch_member(skipped, 2, 6, 4, "<H", 63)
     write(out, "skipped.zip", skipped)
     write(out, "volume.zip", make_zip([("LABEL", b"", zipfile.ZIP_STORED, 0x08), ("FILE.TXT", b"x", zipfile.ZIP_STORED, 0)], host=0))
 
@@ -167,6 +169,8 @@ def names_set(out):
                "..\\evil3.txt", "sub\\..\\..\\evil4.txt", "nul", "con.txt", "sub/aux", "COM1.log", "lpt9",
                "a\x16:b.txt", "dots/.../x.txt", "sub/ ../x.txt", "ok.txt"]
     write(out, "hostile.zip", make_zip([(n, b"hostile " + n.encode(), zipfile.ZIP_STORED, 0) for n in hostile]))
+    write(out, "dotslash.zip", make_zip([(n, b"dots " + n.encode(), zipfile.ZIP_STORED, 0)
+                                         for n in ["./x.txt", "./a/./b.txt", ".", "a/./../../x"]]))
     write(out, "host0.zip", make_zip([("README.TXT", b"host 0", zipfile.ZIP_STORED, 0),
                                       ("SUB/FILE.TXT", b"host 0 sub", zipfile.ZIP_STORED, 0)], host=0))
     write(out, "host3.zip", make_zip([("README.TXT", b"host 3", zipfile.ZIP_STORED, 0),
@@ -194,19 +198,21 @@ def names_set(out):
     write(out, "again.zip", make_zip([("again.txt", b"found on the second try", zipfile.ZIP_STORED, 0)]))
 
 
+class UNSEEKABLE(io.RawIOBase):
+    """An output zipfile cannot seek back in: it writes data descriptors (flag bit 3)."""
+    def __init__(self):
+        self.data = bytearray()
+
+    def writable(self):
+        return True
+
+    def write(self, b):
+        self.data += b
+        return len(b)
+
+
 def descriptor_set(out):
     """zipfile writes data descriptors (flag bit 3) when the output cannot seek."""
-    class UNSEEKABLE(io.RawIOBase):
-        def __init__(self):
-            self.data = bytearray()
-
-        def writable(self):
-            return True
-
-        def write(self, b):
-            self.data += b
-            return len(b)
-
     sink = UNSEEKABLE()
     with zipfile.ZipFile(sink, "w", zipfile.ZIP_DEFLATED) as z:
         info = zipfile.ZipInfo("streamed.txt", WHEN)
@@ -215,6 +221,157 @@ def descriptor_set(out):
             member.write(text(50, 13))
     write(out, "descriptor.zip", sink.data)
     write(out, os.path.join("expected", "streamed.txt"), text(50, 13))
+
+
+DOS_TIME, DOS_DATE = 13 << 11 | 45 << 5 | 15, (2021 - 1980) << 9 | 6 << 5 | 15
+
+
+def deflated(content):
+    packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+    return packer.compress(content) + packer.flush()
+
+
+def zip64_raw(members, marks=("size", "packed", "offset"), stub=b"", entries=None):
+    """A Zip64 archive written field by field: members are (name, content, method, packed data or
+    None, crc or None, size or None); the header fields named in marks hold 0xFFFFFFFF and their
+    values go into Zip64 extra fields, in both headers. entries overrides the Zip64 record's count."""
+    body, central = bytearray(), bytearray()
+    for name, content, method, packed, crc, size in members:
+        packed = content if packed is None else packed
+        crc = zlib.crc32(content) if crc is None else crc
+        size = len(content) if size is None else size
+        n = name.encode()
+        offset = len(body)
+        values = {"size": size, "packed": len(packed), "offset": offset}
+        field = lambda key: 0xFFFFFFFF if key in marks else values[key]
+        local = [values[k] for k in ("size", "packed") if k in marks]
+        local_extra = struct.pack("<HH%dQ" % len(local), 1, 8 * len(local), *local) if local else b""
+        body += struct.pack("<IHHHHHIIIHH", 0x04034B50, 45, 0, method, DOS_TIME, DOS_DATE, crc, field("packed"),
+                            field("size"), len(n), len(local_extra)) + n + local_extra + packed
+        wide = [values[k] for k in ("size", "packed", "offset") if k in marks]
+        extra = struct.pack("<HH%dQ" % len(wide), 1, 8 * len(wide), *wide) if wide else b""
+        central += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 3 << 8 | 45, 45, 0, method, DOS_TIME, DOS_DATE, crc,
+                               field("packed"), field("size"), len(n), len(extra), 0, 0, 0, 0, field("offset")) + n + extra
+    count = len(members) if entries is None else entries
+    record = struct.pack("<IQHHIIQQQQ", 0x06064B50, 44, 45, 45, 0, 0, count, count, len(central), len(body))
+    locator = struct.pack("<IIQI", 0x07064B50, 0, len(body) + len(central), 1)
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0)
+    return bytearray(stub + body + central + record + locator + end)
+
+
+def zeros_deflated(matches):
+    """A deflate stream of 1 + 258 * matches zero bytes in one dynamic block: literal 0, then
+    matches of length 258 at distance 1, two bits each, then the end of the block."""
+    bits = []
+
+    def put(value, count):  # header fields: least significant bit first
+        bits.extend((value >> i) & 1 for i in range(count))
+
+    def code(text):  # Huffman codes: most significant bit first
+        bits.extend(int(c) for c in text)
+
+    put(1, 1), put(2, 2), put(29, 5), put(0, 5), put(14, 4)  # final, dynamic, 286 literals, 1 distance
+    order = [16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1]
+    precode = {18: 1, 2: 2, 1: 2}  # codes: 18 "0", 1 "10", 2 "11"
+    for symbol in order:
+        put(precode.get(symbol, 0), 3)
+    # Lengths: literal 0 and end-of-block two bits, length 258 (symbol 285) and distance 1 one bit.
+    code("11"), code("0"), put(138 - 11, 7), code("0"), put(117 - 11, 7), code("11"), code("0"), put(28 - 11, 7)
+    code("10"), code("10")
+    code("10")  # literal 0
+    while len(bits) % 8 and matches:
+        code("00")
+        matches -= 1
+    whole = matches // 4  # four matches of two zero bits fill a byte, once the bits are aligned
+    tail = [0] * (2 * (matches - 4 * whole)) + [1, 1]  # then the end of the block
+    if len(bits) % 8:
+        bits, tail = bits + tail, []
+    pack = lambda b: bytes(sum(v << i for i, v in enumerate(b[j:j + 8])) for j in range(0, len(b), 8))
+    return pack(bits) + bytes(whole) + pack(tail)
+
+
+def zeros_crc(size):
+    """CRC-32 of size zero bytes without making them: one zero byte is a linear map of the CRC
+    register, applied size times by squaring."""
+    def apply(matrix, vector):
+        result, i = 0, 0
+        while vector:
+            if vector & 1:
+                result ^= matrix[i]
+            vector, i = vector >> 1, i + 1
+        return result
+
+    def zero_byte(register):
+        for _ in range(8):
+            register = register >> 1 ^ (0xEDB88320 if register & 1 else 0)
+        return register
+
+    step = [zero_byte(1 << i) for i in range(32)]
+    register = 0xFFFFFFFF
+    while size:
+        if size & 1:
+            register = apply(step, register)
+        step = [apply(step, column) for column in step]
+        size >>= 1
+    return register ^ 0xFFFFFFFF
+
+
+def zip64_set(out):
+    many = io.BytesIO()
+    with zipfile.ZipFile(many, "w") as z:
+        for i in range(65600):
+            z.writestr(zipfile.ZipInfo("m%05d.txt" % i, WHEN), b"member %d" % i)
+    write(out, "many64.zip", many.getvalue())
+
+    # zipfile puts Zip64 extra fields in the local header when asked to, and 64-bit sizes in the
+    # data descriptor when it cannot seek back.
+    seekable = io.BytesIO()
+    with zipfile.ZipFile(seekable, "w") as z:
+        with z.open(zipfile.ZipInfo("forced.txt", WHEN), "w", force_zip64=True) as member:
+            member.write(text(20, 14))
+    write(out, "force64.zip", seekable.getvalue())
+    write(out, os.path.join("expected", "forced.txt"), text(20, 14))
+    sink = UNSEEKABLE()
+    with zipfile.ZipFile(sink, "w", zipfile.ZIP_DEFLATED) as z:
+        with z.open(zipfile.ZipInfo("streamed64.txt", WHEN), "w", force_zip64=True) as member:
+            member.write(text(60, 15))
+    write(out, "descriptor64.zip", sink.data)
+    write(out, os.path.join("expected", "streamed64.txt"), text(60, 15))
+
+    # Sizes that differ per field show a reader that takes the fields in the wrong order.
+    stored, packed = text(30, 16), text(90, 17)
+    raw = [("raw64/stored.txt", stored, 0, None, None, None),
+           ("raw64/deflated.txt", packed, 8, deflated(packed), None, None)]
+    write(out, os.path.join("expected", "raw64", "stored.txt"), stored)
+    write(out, os.path.join("expected", "raw64", "deflated.txt"), packed)
+    write(out, "raw64.zip", zip64_raw(raw))
+    write(out, "raw64offset.zip", zip64_raw(raw, marks=("offset",)))
+    write(out, "raw64stub.zip", zip64_raw(raw, stub=b"MZ" + noise(510, 18)))
+    matches = 16650000  # 1 + 258 * matches bytes: just over 4 GiB
+    write(out, "huge64.zip", zip64_raw([("huge.bin", b"", 8, zeros_deflated(matches), zeros_crc(1 + 258 * matches),
+                                         1 + 258 * matches)], marks=("size",)))
+
+    # Zip64 records and fields that contradict the archive; offsets of the record: 24 entries
+    # here, 32 entries in all, 40 directory size, 48 directory offset.
+    good = zip64_raw(raw)
+    record = good.rfind(b"PK\x06\x06")
+    for name, at, value in [("z64beyond.zip", 48, 1 << 40), ("z64size.zip", 40, (1 << 64) - 1),
+                            ("z64count.zip", 32, 1 << 40)]:
+        broken = bytearray(good)
+        patch(broken, record + at, "<Q", value)
+        write(out, name, broken)
+    lost = bytearray(good)
+    lost[record:record + 4] = b"PK\x00\x00"
+    write(out, "z64lost.zip", lost)
+    # The first entry's Zip64 field holds one value where three are marked.
+    short = bytearray(good)
+    entry = short.find(b"PK\x01\x02")
+    extra = entry + 46 + len("raw64/stored.txt")
+    patch(short, extra + 2, "<H", 8)
+    write(out, "z64short.zip", short)
+    huge = bytearray(good)
+    patch(huge, extra + 4 + 16, "<Q", 1 << 63)
+    write(out, "z64offset.zip", huge)
 
 
 def link_set(out):
@@ -234,6 +391,7 @@ def main():
     member_faults(out)
     names_set(out)
     descriptor_set(out)
+    zip64_set(out)
     link_set(out)
 
 

@@ -166,7 +166,7 @@ static const MEMBERFAULT_CASE MEMBERFAULT_CASES[] = {
     {"skipped.zip", 1, "plain.txt", SIZE_MAX, "   skipping: encrypted.txt           encrypted (not supported)\n"},
     {"skipped.zip", 1, "plain.txt", SIZE_MAX, "   skipping: method12.txt            compression method 12\n"},
     {"skipped.zip", 1, "plain.txt", SIZE_MAX,
-     "   skipping: needs45.txt             need PK compat. v4.5 (can do v2.0)\n"},
+     "   skipping: needs63.txt             need PK compat. v6.3 (can do v4.5)\n"},
     {"volume.zip", 1, "file.txt", SIZE_MAX, "   skipping: label                   volume label\n"},
     {"stub.zip", 1, "big.bin", SIZE_MAX, "extra 1000 bytes"},
 };
@@ -190,7 +190,7 @@ TEST(EXTRACT, SkippedMembersAreNotWritten) {
   EXPECT_EQ(Unzip({"-qq", Fixture("skipped.zip"), "-d", temp.Path()}), 1);
   EXPECT_FALSE(FileExists(temp.File("encrypted.txt")));
   EXPECT_FALSE(FileExists(temp.File("method12.txt")));
-  EXPECT_FALSE(FileExists(temp.File("needs45.txt")));
+  EXPECT_FALSE(FileExists(temp.File("needs63.txt")));
 }
 
 TEST(EXTRACT, TestModeChecksWithoutWriting) {
