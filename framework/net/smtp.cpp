@@ -213,8 +213,10 @@ int EMAIL::SendMail(const STRING &message, char *errortext, int size, int timeou
     owndevice->SetConnectTimeout(timeout);
     device = owndevice.get();
   }
+  // Without a port the mail service's is meant; an IPv6 address in brackets has colons of its own.
   STRING destination = SmtpHost;
-  if (destination.Pos(":") < 0)
+  STRING_SIZE_T bracket = destination.Pos("]");
+  if (destination.Pos(":", bracket < 0 ? 0 : bracket) < 0)
     destination.Append(":smtp");
   int result = 0;
   STRING outcome;

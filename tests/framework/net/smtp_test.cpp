@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/net/email.h"
+#include "framework/net/ios.h"
 #include "framework/net/netlog.h"
 #include "tests/framework/net/mailserver.h"
 #include "tests/framework/os/oslog.h"
@@ -170,6 +171,43 @@ TEST(Smtp, ConnectionFailuresTellTheReason) {
     EXPECT_EQ(text.Ptr()[text.Length() - 1], ')');
   }
   WSACleanup();
+}
+
+// A device of the caller's that only records where it was asked to call.
+class CALLRECORDER : public BASEIO {
+public:
+  CALLRECORDER() : BASEIO("", "", "", DEVFLAG_NODAEMON) {}
+  ~CALLRECORDER() override { KillDaemon(TRUE); }
+  BOOL DevRead(void *, int *length, int) override { return *length = 0; }
+  BOOL DevWrite(const void *, int) override { return FALSE; }
+  int DevGetNumAvail() override { return 0; }
+  BOOL DevIsConnected() override { return FALSE; }
+  BOOL DevIsReady() override { return TRUE; }
+  BOOL MakeCall(const char *destination) override {
+    Called = destination;
+    LastErrorString = "refused by the test";
+    return FALSE;
+  }
+  BOOL AcceptCall() override { return FALSE; }
+  BOOL DropCall() override { return TRUE; }
+  std::string Called;
+};
+
+TEST(Smtp, ServerWithoutPortIsCalledAtTheMailService) {
+  struct {
+    const char *SmtpHost;
+    const char *Called;
+  } cases[] = {{"mail.orlix.test", "mail.orlix.test:smtp"}, {"mail.orlix.test:2525", "mail.orlix.test:2525"},
+               {"[::1]", "[::1]:smtp"}, {"[::1]:2525", "[::1]:2525"}};
+  for (const auto &c : cases) {
+    CALLRECORDER device;
+    EMAIL mail("sender@orlix.test", "receiver@orlix.test", "subject", "Hello", c.SmtpHost);
+    mail.Device = &device;
+    STRING text;
+    EXPECT_EQ(mail.Send(&text), 0);
+    EXPECT_EQ(device.Called, c.Called);
+    EXPECT_STREQ(text.Ptr(), "refused by the test");
+  }
 }
 
 struct PEERCASE {
