@@ -87,6 +87,8 @@ int SendMailDialog(EMAIL &mail, HWND owner, int templateid, const char *caption)
   SendDlgItemMessageA(box.Hwnd(), IDC_MAIL_RECEIVER, EM_SETREADONLY, TRUE, 0);
   CONTROL(box.Hwnd(), IDC_MAIL_BODY).AddStyle(ES_WANTRETURN);
   CONTROL(box.Hwnd(), IDCANCEL).SetText(GetLocale() == LOCALE_ID_GERMAN ? "Abbruch" : "Cancel");
+  // The user comes to write: the text field takes the focus once the box is shown.
+  PostMessageA(box.Hwnd(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(box.Hwnd(), IDC_MAIL_BODY)), TRUE);
   mail.Sent = 0;
   box.Process(FALSE);
   LOGIT("EMAIL::SendMailDialog done, sent= %d\n", mail.Sent);

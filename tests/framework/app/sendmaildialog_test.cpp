@@ -134,6 +134,10 @@ TEST_P(SendDialog, SendsTheEditedMailAndSaysSo) {
   EXPECT_TRUE(GetWindowLongA(UIDRIVER::Control(run.Dialog, IDC_RECEIVER), GWL_STYLE) & ES_READONLY);
   EXPECT_TRUE(GetWindowLongA(UIDRIVER::Control(run.Dialog, IDC_BODY), GWL_STYLE) & ES_WANTRETURN);
   EXPECT_EQ(run.Text(IDCANCEL), language.Cancel);
+  GUITHREADINFO focus = {};
+  focus.cbSize = sizeof(focus);
+  GetGUIThreadInfo(GetWindowThreadProcessId(run.Dialog, nullptr), &focus);
+  EXPECT_EQ(focus.hwndFocus, UIDRIVER::Control(run.Dialog, IDC_BODY));
   UIDRIVER::TypeText(run.Dialog, IDC_SENDER, "edited@orlix.test");
   UIDRIVER::TypeText(run.Dialog, IDC_SUBJECT, "edited subject");
   UIDRIVER::SaveScreenshot(run.Dialog, Shot(std::string("mail-dialog-") + language.Name).c_str());
