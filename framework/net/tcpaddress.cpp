@@ -44,12 +44,6 @@ int ServicePort(const STRING &port) {
   return service ? ntohs(service->s_port) : port.ToInt();
 }
 
-int AddressPort(const sockaddr_storage &address) {
-  if (address.ss_family == AF_INET6)
-    return ntohs(reinterpret_cast<const sockaddr_in6 &>(address).sin6_port);
-  return ntohs(reinterpret_cast<const sockaddr_in &>(address).sin_port);
-}
-
 STRING NameInfo(const sockaddr_storage &address, int length, int flags) {
   char name[NI_MAXHOST] = "";
   if (getnameinfo(reinterpret_cast<const sockaddr *>(&address), length, name, sizeof(name), nullptr, 0, flags) != 0)
@@ -129,10 +123,16 @@ std::unique_ptr<TCPHOSTRECORD> TCPIPIO::Resolv(const char *destination, STRING *
     record->Name = IsNumericHost(host.Ptr()) ? STRING("<unknown>") : host;
   else
     record->Name = NameInfo(record->Addresses[0], record->Lengths[0], NI_NAMEREQD).Default("<unknown>");
-  *port = AddressPort(record->Addresses[0]);
+  *port = TCP::AddressPort(record->Addresses[0]);
   *name = record->Name;
   *errortext = "";
   return record;
+}
+
+int TCP::AddressPort(const sockaddr_storage &address) {
+  if (address.ss_family == AF_INET6)
+    return ntohs(reinterpret_cast<const sockaddr_in6 &>(address).sin6_port);
+  return ntohs(reinterpret_cast<const sockaddr_in &>(address).sin_port);
 }
 
 STRING TCP::GetLastErrorString(int code) {

@@ -206,19 +206,24 @@ BOOL TCPIPIO::MakeCall(const char *destination) {
   } else {
     LOGIT("TCPIPIO::MakeCall after resolv() hnm= %p host %s/%s, port= %d\n", static_cast<void *>(host.get()),
           host->Name.Ptr(), host->Numeric.Ptr(), port);
-    if (port < 1) {
+    CallHost(*host);
+  }
+  LOGIT("TCPIPIO::MakeCall done, lasterror= %d WSABASEERR+%d\n", LastError, LastError ? LastError - WSABASEERR : 0);
+  return DevIsConnected();
+}
+
+BOOL TCPIPIO::CallHost(const TCPHOSTRECORD &host) {
+  uint64_t deadline =
+      BaseioClock() + static_cast<uint64_t>(ConnectTimeout < 0 ? TCPIPIO_CONNECTTIMEOUT : ConnectTimeout);
+  // Every address the name has is tried while time is left: a server may listen on only one of them.
+  for (int i = 0; i < host.Count && !DevIsConnected() && (i == 0 || BaseioClock() < deadline); i++) {
+    if (TCP::AddressPort(host.Addresses[i]) < 1) {
       LastError = TCPIPIO_ERR_NOSOCKET;
       LastErrorString = TCP::GetLastErrorString(WSAEADDRNOTAVAIL);
     } else {
-      uint64_t deadline = BaseioClock() + static_cast<uint64_t>(ConnectTimeout < 0 ? TCPIPIO_CONNECTTIMEOUT
-                                                                                   : ConnectTimeout);
-      // Every address the name has is tried while time is left: a server may listen on only one.
-      for (int i = 0; i < host->Count && !DevIsConnected(); i++)
-        if (i == 0 || BaseioClock() < deadline)
-          ConnectTo(*host, i, deadline);
+      ConnectTo(host, i, deadline);
     }
   }
-  LOGIT("TCPIPIO::MakeCall done, lasterror= %d WSABASEERR+%d\n", LastError, LastError ? LastError - WSABASEERR : 0);
   return DevIsConnected();
 }
 

@@ -50,6 +50,8 @@ public:
   // destination: host and port, see SplitDestination. TRUE when connected; otherwise LastError and
   // LastErrorString tell why.
   BOOL MakeCall(const char *destination) override;
+  // Connects to the first address of host that answers within the connect time-out.
+  BOOL CallHost(const TCPHOSTRECORD &host);
   // No part of the system accepts connections: always FALSE.
   BOOL AcceptCall() override;
   BOOL DropCall() override;
@@ -89,6 +91,8 @@ namespace TCP {
 // "host:port" (or "host port"); an empty port is "23"; a dotted quad loses its leading zeros.
 void SplitDestination(const char *destination, STRING *host, STRING *port);
 BOOL InitWinsock();
+// The port of an IPv4 or IPv6 socket address.
+int AddressPort(const sockaddr_storage &address);
 // The system's text for a socket error; TCP_LASTSOCKETERROR reads WSAGetLastError(), codes below
 // 10000 are offsets from WSABASEERR.
 STRING GetLastErrorString(int code);

@@ -89,6 +89,38 @@ TEST(TcpDevice, ReadsTheGreetingOverIpv4Ipv6AndByName) {
   }
 }
 
+sockaddr_storage Loopback(int port) {
+  sockaddr_storage storage = {};
+  sockaddr_in &address = reinterpret_cast<sockaddr_in &>(storage);
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<u_short>(port));
+  return storage;
+}
+
+// Regression: only the first address of a name was tried.
+TEST(TcpDevice, TriesEveryAddressOfTheHostInTurn) {
+  TCPIPIO device("", "", "");
+  SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_storage closed = Loopback(0);
+  int length = sizeof(closed);
+  bind(probe, reinterpret_cast<sockaddr *>(&closed), sizeof(sockaddr_in));
+  getsockname(probe, reinterpret_cast<sockaddr *>(&closed), &length);
+  closesocket(probe);
+  TCPHOSTRECORD host;
+  host.Count = 2;
+  host.Addresses[0] = closed;
+  host.Addresses[1] = Loopback(MAILTEST::ServerPort());
+  host.Lengths[0] = host.Lengths[1] = sizeof(sockaddr_in);
+  host.Name = "two";
+  host.Numeric = "127.0.0.1";
+  device.SetConnectTimeout(5000);
+  ASSERT_TRUE(device.CallHost(host)) << device.QueryStatus("LastErrorString").Ptr();
+  char line[256];
+  ASSERT_TRUE(TCP::ReadLine(&device, line, sizeof(line), 5000));
+  EXPECT_EQ(std::string(line).substr(0, 4), "220 ");
+}
+
 TEST(TcpDevice, PeerThatClosesEndsTheConnection) {
   TCPIPIO device("", "", "");
   ASSERT_TRUE(device.MakeCall(MAILTEST::PeerAddress("closegreet").c_str()));
