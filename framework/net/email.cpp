@@ -1,7 +1,6 @@
 // Composition of a mail: header lines, the date with the zone offset, the body and the MIME parts.
 #include "framework/net/email.h"
 
-#include <stdio.h>
 #include <windows.h>
 
 #include "framework/app/orlix.h"

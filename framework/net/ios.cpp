@@ -3,6 +3,7 @@
 #include "framework/net/ios.h"
 
 #include <stdio.h>
+#include <string.h>
 #include <windows.h>
 
 #include "framework/app/orlix.h"

@@ -1,5 +1,5 @@
 // Destinations: the address syntax, the resolver and the texts of socket errors.
-#include <stdio.h>
+#include <string.h>
 
 #include "framework/app/orlix.h"
 #include "framework/net/tcpio.h"
