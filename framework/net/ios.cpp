@@ -215,8 +215,8 @@ BOOL BASEIO::Read(void *buffer, int *length, int timeout, const char *delimiters
   int slice = timeout < 0 ? BASEIO_DAEMONPAUSE : timeout / 10;
   int got = 0;
   while (got < *length && CheckAlive()) {
-    if (ReadFromQueue(bytes + got, &got, *length - got, slice, delimiters) && delimiters && got > 0 &&
-        bytes[got - 1] && strchr(delimiters, bytes[got - 1])) {
+    if (ReadFromQueue(bytes + got, &got, *length - got, slice, delimiters) && delimiters && got > 0 && bytes[got - 1] &&
+        strchr(delimiters, bytes[got - 1])) {
       LOGIT("BASEIO::Read got readuntil byte ... break;\n");
       break;
     }

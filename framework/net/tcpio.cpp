@@ -116,8 +116,7 @@ int TCPIPIO::Select(SOCKET socket, int *read, int *write, BOOL connectrequest, i
   if (rc < 0) {
     if (errortext)
       *errortext = TCP::GetLastErrorString(TCP_LASTSOCKETERROR);
-    LOGIT("TCPIPIO::Select for skt %d failed with %s\n", static_cast<int>(socket),
-          errortext ? errortext->Ptr() : "");
+    LOGIT("TCPIPIO::Select for skt %d failed with %s\n", static_cast<int>(socket), errortext ? errortext->Ptr() : "");
     return -1;
   }
   if (rc == 0)

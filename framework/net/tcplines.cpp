@@ -10,8 +10,7 @@ BOOL TCP::InitWinsock() {
   WSADATA data = {};
   int rc = WSAStartup(TCP_WINSOCKVERSION, &data);
   LOGIT("TCP::InitWinsock WSAStartup vers= %x, highvers= %x, desc= %s, status= %s, maxsocket %d, maxuppdgram= %d\n",
-        data.wVersion, data.wHighVersion, data.szDescription, data.szSystemStatus, data.iMaxSockets,
-        data.iMaxUdpDg);
+        data.wVersion, data.wHighVersion, data.szDescription, data.szSystemStatus, data.iMaxSockets, data.iMaxUdpDg);
   return rc == 0;
 }
 

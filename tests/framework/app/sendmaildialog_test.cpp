@@ -53,8 +53,8 @@ public:
   DIALOGRUN(const std::string &server, const std::string &subject, const std::string &body, const LANGUAGE &language)
       : Caption(std::string("Feedback ") + language.Name), Result(Folder.File("result.txt")) {
     std::string command = "\"" + TESTSUPPORT::Env("ORLIX_TOOLS_DIR") + "\\maildialog.exe\" dialog " + server +
-                          " feedback@orlix.test \"user@orlix.test\" \"" + subject + "\" \"" + body + "\" \"" +
-                          Caption + "\" \"" + Result + "\" " + language.Switch;
+                          " feedback@orlix.test \"user@orlix.test\" \"" + subject + "\" \"" + body + "\" \"" + Caption +
+                          "\" \"" + Result + "\" " + language.Switch;
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &Process);
@@ -108,7 +108,8 @@ public:
   std::string Recorded(const char *key) {
     std::string text = TESTSUPPORT::ReadFile(Result);
     size_t at = text.find(std::string(key) + "=");
-    return at == std::string::npos ? std::string() : text.substr(at + strlen(key) + 1, text.find("\r\n", at) - at - strlen(key) - 1);
+    return at == std::string::npos ? std::string()
+                                   : text.substr(at + strlen(key) + 1, text.find("\r\n", at) - at - strlen(key) - 1);
   }
 
   TESTSUPPORT::TEMPFOLDER Folder;
@@ -141,8 +142,7 @@ TEST_P(SendDialog, SendsTheEditedMailAndSaysSo) {
   UIDRIVER::TypeText(run.Dialog, IDC_SENDER, "edited@orlix.test");
   UIDRIVER::TypeText(run.Dialog, IDC_SUBJECT, "edited subject");
   UIDRIVER::SaveScreenshot(run.Dialog, Shot(std::string("mail-dialog-") + language.Name).c_str());
-  EXPECT_EQ(run.SendAndConfirm(language, (std::string("mail-connect-") + language.Name).c_str()),
-            language.ConnectText);
+  EXPECT_EQ(run.SendAndConfirm(language, (std::string("mail-connect-") + language.Name).c_str()), language.ConnectText);
   EXPECT_EQ(run.Outcome((std::string("mail-sent-") + language.Name).c_str()), language.Sent);
   run.WaitUntilIdle();
   EXPECT_EQ(run.Text(IDC_STATUS), language.Sent);

@@ -48,14 +48,14 @@ TEST_P(BodyLines, AreCleanedButKept) {
   EXPECT_EQ(BodyOf(Composed(mail)), std::string(GetParam().Lines) + "\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BodyLines,
-    ::testing::Values(BODYCASE{"one\ntwo", "one\r\ntwo\r\n"}, BODYCASE{"one\r\ntwo\r\n", "one\r\ntwo\r\n"},
-                      BODYCASE{"trailing \t\nblanks  ", "trailing\r\nblanks\r\n"},
-                      BODYCASE{"inner\rreturn", "inner return\r\n"},
-                      // Lines of dots stay as they are: the sender makes them safe on the wire.
-                      BODYCASE{".\n..\n.hidden", ".\r\n..\r\n.hidden\r\n"}, BODYCASE{"", ""},
-                      BODYCASE{"\n\n", "\r\n\r\n"}));
+INSTANTIATE_TEST_SUITE_P(Cases, BodyLines,
+                         ::testing::Values(BODYCASE{"one\ntwo", "one\r\ntwo\r\n"},
+                                           BODYCASE{"one\r\ntwo\r\n", "one\r\ntwo\r\n"},
+                                           BODYCASE{"trailing \t\nblanks  ", "trailing\r\nblanks\r\n"},
+                                           BODYCASE{"inner\rreturn", "inner return\r\n"},
+                                           // Lines of dots stay as they are: the sender makes them safe on the wire.
+                                           BODYCASE{".\n..\n.hidden", ".\r\n..\r\n.hidden\r\n"}, BODYCASE{"", ""},
+                                           BODYCASE{"\n\n", "\r\n\r\n"}));
 
 TEST(Email, MultipartWithTheBoundaryInAPart) {
   EMAIL mail("me@orlix.test", "you@orlix.test", "s", "main text", "mail.orlix.test");

@@ -28,16 +28,27 @@ std::string JsonString(const std::string &line, size_t &pos) {
     }
     char escape = line[++pos];
     switch (escape) {
-    case 'n': out += '\n'; break;
-    case 'r': out += '\r'; break;
-    case 't': out += '\t'; break;
-    case 'b': out += '\b'; break;
-    case 'f': out += '\f'; break;
+    case 'n':
+      out += '\n';
+      break;
+    case 'r':
+      out += '\r';
+      break;
+    case 't':
+      out += '\t';
+      break;
+    case 'b':
+      out += '\b';
+      break;
+    case 'f':
+      out += '\f';
+      break;
     case 'u':
       out += static_cast<char>(strtoul(line.substr(pos + 1, 4).c_str(), nullptr, 16));
       pos += 4;
       break;
-    default: out += escape;
+    default:
+      out += escape;
     }
   }
   pos++;
@@ -89,8 +100,8 @@ std::vector<RECORD> Recorded(const std::string &token) {
   std::vector<RECORD> records;
   std::istringstream lines(TESTSUPPORT::ReadFile(Folder() + "\\messages.jsonl"));
   for (std::string line; std::getline(lines, line);) {
-    RECORD record{Field(line, "ehlo"), Field(line, "user"), Field(line, "mechanism"), Field(line, "sender"), ListField(line, "receivers"),
-                  Field(line, "data")};
+    RECORD record{Field(line, "ehlo"),   Field(line, "user"),          Field(line, "mechanism"),
+                  Field(line, "sender"), ListField(line, "receivers"), Field(line, "data")};
     if (record.Data.find(token) != std::string::npos)
       records.push_back(record);
   }

@@ -92,7 +92,8 @@ TEST(Smtp, NoAuthenticationWithoutBothUserAndPassword) {
 TEST(Smtp, ServerReceivesExactlyWhatWasComposed) {
   std::string token = UniqueToken("dots");
   std::string body = "first line\n.hidden\n..\n.\n. \nlast line without end";
-  EMAIL mail("sender@orlix.test", "receiver@orlix.test", token.c_str(), body.c_str(), MAILTEST::ServerAddress().c_str());
+  EMAIL mail("sender@orlix.test", "receiver@orlix.test", token.c_str(), body.c_str(),
+             MAILTEST::ServerAddress().c_str());
   STRING composed = mail.CreateMailString();
   char text[256];
   ASSERT_EQ(mail.SendMail(composed, text, sizeof(text), EMAIL_SENDTIMEOUT), 1) << text;
@@ -162,7 +163,8 @@ TEST(Smtp, ConnectionFailuresTellTheReason) {
   struct {
     std::string Server;
     const char *Prefix;
-  } cases[] = {{"nosuchhost.invalid", "Host not found. ("}, {"127.0.0.1:" + std::to_string(ClosedPort()), "No response. ("}};
+  } cases[] = {{"nosuchhost.invalid", "Host not found. ("},
+               {"127.0.0.1:" + std::to_string(ClosedPort()), "No response. ("}};
   for (const auto &c : cases) {
     EMAIL mail("sender@orlix.test", "receiver@orlix.test", "subject", "Hello", c.Server.c_str());
     STRING text;
@@ -197,8 +199,10 @@ TEST(Smtp, ServerWithoutPortIsCalledAtTheMailService) {
   struct {
     const char *SmtpHost;
     const char *Called;
-  } cases[] = {{"mail.orlix.test", "mail.orlix.test:smtp"}, {"mail.orlix.test:2525", "mail.orlix.test:2525"},
-               {"[::1]", "[::1]:smtp"}, {"[::1]:2525", "[::1]:2525"}};
+  } cases[] = {{"mail.orlix.test", "mail.orlix.test:smtp"},
+               {"mail.orlix.test:2525", "mail.orlix.test:2525"},
+               {"[::1]", "[::1]:smtp"},
+               {"[::1]:2525", "[::1]:2525"}};
   for (const auto &c : cases) {
     CALLRECORDER device;
     EMAIL mail("sender@orlix.test", "receiver@orlix.test", "subject", "Hello", c.SmtpHost);

@@ -29,15 +29,13 @@ INSTANTIATE_TEST_SUITE_P(Syntax, Destination,
                          ::testing::Values(DESTCASE{"mail.orlix.example", "mail.orlix.example", "23"},
                                            DESTCASE{"mail.orlix.example:smtp", "mail.orlix.example", "smtp"},
                                            DESTCASE{"mail.orlix.example:2525", "mail.orlix.example", "2525"},
-                                           DESTCASE{" :*#host:25", "host", "25"},
-                                           DESTCASE{"host 110", "host", "110"},
-                                           DESTCASE{"host: 25\t", "host", "25"},
-                                           DESTCASE{"[::1]:25", "::1", "25"},
+                                           DESTCASE{" :*#host:25", "host", "25"}, DESTCASE{"host 110", "host", "110"},
+                                           DESTCASE{"host: 25\t", "host", "25"}, DESTCASE{"[::1]:25", "::1", "25"},
                                            DESTCASE{"[fe80::1]", "fe80::1", "23"},
                                            DESTCASE{"010.001.002.003:25", "10.1.2.3", "25"},
                                            DESTCASE{"010.001.002:25", "010.001.002", "25"},
-                                           DESTCASE{"1.2.3.4.5", "1.2.3.4.5", "23"},
-                                           DESTCASE{"", "", "23"}, DESTCASE{nullptr, "<NULL>", "23"}));
+                                           DESTCASE{"1.2.3.4.5", "1.2.3.4.5", "23"}, DESTCASE{"", "", "23"},
+                                           DESTCASE{nullptr, "<NULL>", "23"}));
 
 TEST(TcpResolv, ServiceNamesAndNumbersGiveThePort) {
   TCPIPIO device("", "", "");
@@ -75,8 +73,8 @@ TEST(TcpDevice, ReadsTheGreetingOverIpv4Ipv6AndByName) {
   for (std::string host : {"127.0.0.1", "[::1]", "localhost"}) {
     TCPIPIO device("", "", "");
     std::string destination = host + ":" + std::to_string(MAILTEST::ServerPort());
-    ASSERT_TRUE(device.MakeCall(destination.c_str())) << destination << ": "
-                                                      << device.QueryStatus("LastErrorString").Ptr();
+    ASSERT_TRUE(device.MakeCall(destination.c_str()))
+        << destination << ": " << device.QueryStatus("LastErrorString").Ptr();
     EXPECT_STREQ(device.QueryStatus("ONLINE").Ptr(), "1");
     char line[256];
     ASSERT_TRUE(TCP::ReadLine(&device, line, sizeof(line), 5000));
