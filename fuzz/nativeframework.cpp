@@ -1,13 +1,8 @@
 // Stand-ins for the framework's Windows-bound services, so that the text containers build natively for
-// fuzzing: no tracing, assertion reports that continue, the heap for text buffers, the default null rule
-// and a MUTEXSEM on a standard recursive mutex.
+// fuzzing: no tracing, assertion reports that continue, the heap for text buffers and the default null rule.
 #include <stdlib.h>
 
-#include <chrono>
-#include <mutex>
-
 #include "framework/app/orlix.h"
-#include "framework/os/semaphores.h"
 #include "framework/text/blockcache.h"
 #include "framework/text/strings.h"
 
@@ -31,22 +26,4 @@ int StringCompareNoCase(const char *p1, const char *p2) {
     if (ca != cb || ca == 0)
       return ca - cb;
   }
-}
-
-MUTEXSEM::MUTEXSEM(BOOL, const char *) : hmux(new std::recursive_timed_mutex) {}
-
-MUTEXSEM::~MUTEXSEM() { delete static_cast<std::recursive_timed_mutex *>(hmux); }
-
-BOOL MUTEXSEM::Obtain(int timeout) {
-  auto *mutex = static_cast<std::recursive_timed_mutex *>(hmux);
-  if (timeout < 0) {
-    mutex->lock();
-    return TRUE;
-  }
-  return mutex->try_lock_for(std::chrono::milliseconds(timeout));
-}
-
-BOOL MUTEXSEM::Release() {
-  static_cast<std::recursive_timed_mutex *>(hmux)->unlock();
-  return TRUE;
 }

@@ -3,41 +3,23 @@
 
 #include "framework/app/approot.h"
 #include "framework/app/orlix.h"
+#include "framework/os/osys_win32.h"
+#include "framework/text/paths.h"
 #include "setup/roads.h"
 #include "setup/setupstate.h"
 
 namespace {
 
 // The hook library beside the program, loaded by its full path: the safe library search would not find it.
-class HOOKLIBRARY {
-public:
-  HOOKLIBRARY() {
-    STRING path = GetProgramDirectory() + "\\SETUPHOOK.dll";
-    Module = LoadLibraryA(path.Ptr());
-    LOGIT("SETUP::main hook library %s: %p\n", path.Ptr(), static_cast<void *>(Module));
-  }
-  ~HOOKLIBRARY() {
-    if (Module)
-      FreeLibrary(Module);
-  }
-  HOOKLIBRARY(const HOOKLIBRARY &) = delete;
-  HOOKLIBRARY &operator=(const HOOKLIBRARY &) = delete;
-
-  BOOL Loaded() const { return Module != nullptr; }
-  void *Function(const char *name) const { return reinterpret_cast<void *>(GetProcAddress(Module, name)); }
-
-private:
-  HMODULE Module;
-};
+void LoadHookLibrary(DLLINTERFACE &hooks) {
+  STRING path = PATHS::Join(GetProgramDirectory(), "SETUPHOOK.dll");
+  hooks.Load(path.Ptr());
+  LOGIT("SETUP::main hook library %s: %p\n", path.Ptr(), hooks.GetHandle());
+}
 
 void ChangeToProgramFolder(const char *programpath) {
-  STRING folder(programpath);
-  STRING_SIZE_T slash = -1;
-  for (STRING_SIZE_T i = 0; i < folder.Length(); i++)
-    if (folder[i] == '\\' || folder[i] == '/')
-      slash = i;
-  if (slash >= 0)
-    folder.Truncate(slash);
+  // A drive's root keeps its separator: "C:" alone would name the drive's current folder.
+  STRING folder = PATHS::FolderOf(STRING(programpath));
   SetCurrentDirectoryA(folder.Ptr());
   LOGIT("SETUP::main AUTODIR %s\n", folder.Ptr());
 }
@@ -51,11 +33,12 @@ int SetupMain(int argc, char **argv, char **) {
     ChangeToProgramFolder(programpath);
   int exitcode = 0;
   {
-    HOOKLIBRARY hooks;
-    if (hooks.Loaded()) {
-      fpSetupHook = reinterpret_cast<SETUPHOOKFUNC>(hooks.Function("SetupHook"));
+    DLLINTERFACE hooks;
+    LoadHookLibrary(hooks);
+    if (hooks.IsLoaded()) {
+      fpSetupHook = reinterpret_cast<SETUPHOOKFUNC>(hooks.GetFunction("SetupHook"));
       AssertionReport(fpSetupHook != nullptr, "fpSetupHook", "main", 75, nullptr, FALSE);
-      fpNewSetupHook = reinterpret_cast<NEWSETUPHOOKFUNC>(hooks.Function("NewSetupHook"));
+      fpNewSetupHook = reinterpret_cast<NEWSETUPHOOKFUNC>(hooks.GetFunction("NewSetupHook"));
     }
     if (!AdminCommands(exitcode) && !TestArgValue("ORDER", 0)) {
       if (TestArgValue("REMOVE", 0))
@@ -63,7 +46,7 @@ int SetupMain(int argc, char **argv, char **) {
       else
         InstallSession();
     }
-    if (hooks.Loaded())
+    if (hooks.IsLoaded())
       fpSetupHook = nullptr;
   }
   return exitcode;

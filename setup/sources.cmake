@@ -1,5 +1,6 @@
 list(APPEND ORLIXCORE_SOURCES
   setup/admin.cpp
+  setup/askoverwrite.cpp
   setup/install.cpp
   setup/main.cpp
   setup/setupcfg.cpp

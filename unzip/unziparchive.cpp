@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "framework/os/osysfile.h"
 #include "unzip/unzip.h"
 #include "unzip/unzipextract.h"
 #include "unzip/unzipfiles.h"
@@ -52,8 +53,7 @@ void ListMember(const ZIPMEMBER &member, const UNZIPOPTIONS &options, ZIPREPORT 
 int Higher(int a, int b) { return a > b ? a : b; }
 
 int OpenArchive(const std::string &path, UNZIPARCHIVEFILE &file, ZIPREPORT &report) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+  if (OSYS::IsFolder(path.c_str())) {
     report.Say("error:  %s is a folder, not a zipfile\n", path.c_str());
     return UNZIP_ISFOLDER;
   }

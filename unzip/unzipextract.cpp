@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "framework/os/osysfile.h"
 #include "unzip/explode.h"
 #include "unzip/inflate.h"
 #include "unzip/unreduce.h"
@@ -210,10 +211,10 @@ bool UNZIPEXTRACTOR::Replaces(const ZIPMEMBER &member, const std::string &path, 
 int UNZIPEXTRACTOR::WriteFile(const ZIPMEMBER &member, const std::string &path, uint64_t data, bool *stop) {
   // Read-only, hidden and system files refuse to be replaced; the member's own attributes
   // follow when it is written.
-  if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+  if (OSYS::Exists(path.c_str()))
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  UNZIPHANDLE file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.IsOpen()) {
+  OWNEDHANDLE file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsValid()) {
     Report.Say("error:  cannot create %s (error %lu)\n", path.c_str(), GetLastError());
     return UNZIP_WRITEFAILED;
   }
@@ -299,11 +300,11 @@ int UNZIPEXTRACTOR::CheckCrc(const ZIPMEMBER &member, uint32_t crc) {
 
 // The time is set through the handle the data was written with, so no other program can come
 // between writing and dating the file.
-void UNZIPEXTRACTOR::Finish(const ZIPMEMBER &member, const std::string &path, UNZIPHANDLE &file) {
+void UNZIPEXTRACTOR::Finish(const ZIPMEMBER &member, const std::string &path, OWNEDHANDLE &file) {
   FILETIME written;
   if (MemberTime(member.header, &written) && !SetFileTime(file.Get(), nullptr, nullptr, &written))
     Report.Say("\nerror %lu when trying to set the file time\n", GetLastError());
-  file.Close();
+  file.Reset();
   DWORD attributes = member.dosAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
   if (!SetFileAttributesA(path.c_str(), attributes))
     Report.Say("\nwarning (%lu): could not set file attributes\n", GetLastError());

@@ -36,7 +36,7 @@ private:
   int Outcome(const ZIPMEMBER &member, DECODE_RESULT decoded, bool *stop);
   int CheckCrc(const ZIPMEMBER &member, uint32_t crc);
   void MethodError(const ZIPMEMBER &member, const char *quietText, const char *text);
-  void Finish(const ZIPMEMBER &member, const std::string &path, UNZIPHANDLE &file);
+  void Finish(const ZIPMEMBER &member, const std::string &path, OWNEDHANDLE &file);
 
   const UNZIPOPTIONS &Options;
   ZIPREPORT &Report;

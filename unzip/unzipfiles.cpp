@@ -5,27 +5,11 @@
 
 #include "unzip/crc32.h"
 
-void UNZIPHANDLE::Reset(HANDLE handle) {
-  Close();
-  Handle = handle;
-}
-
-BOOL UNZIPHANDLE::Close() {
-  if (Handle == INVALID_HANDLE_VALUE)
-    return TRUE;
-  DWORD error = GetLastError();
-  BOOL closed = CloseHandle(Handle);
-  if (closed)
-    SetLastError(error);
-  Handle = INVALID_HANDLE_VALUE;
-  return closed;
-}
-
 BOOL UNZIPARCHIVEFILE::Open(const std::string &path) {
   File.Reset(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
                          nullptr));
   LARGE_INTEGER size;
-  if (!File.IsOpen() || !GetFileSizeEx(File.Get(), &size))
+  if (!File.IsValid() || !GetFileSizeEx(File.Get(), &size))
     return FALSE;
   FileSize = static_cast<uint64_t>(size.QuadPart);
   BufferLength = 0;

@@ -8,26 +8,9 @@
 
 #include <string>
 
+#include "framework/os/owned.h"
 #include "unzip/decoder.h"
 #include "unzip/zipdirectory.h"
-
-// Owns one file handle; closing keeps GetLastError() intact.
-class UNZIPHANDLE {
-public:
-  UNZIPHANDLE() = default;
-  explicit UNZIPHANDLE(HANDLE handle) : Handle(handle) {}
-  ~UNZIPHANDLE() { Close(); }
-  UNZIPHANDLE(const UNZIPHANDLE &) = delete;
-  UNZIPHANDLE &operator=(const UNZIPHANDLE &) = delete;
-  BOOL IsOpen() const { return Handle != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return Handle; }
-  void Reset(HANDLE handle);
-  // FALSE when closing failed (the last error then tells why).
-  BOOL Close();
-
-private:
-  HANDLE Handle = INVALID_HANDLE_VALUE;
-};
 
 #define UNZIPFILES_INPUTBUFFER 2048
 #define UNZIPFILES_OUTPUTBUFFER 65537
@@ -45,7 +28,7 @@ public:
 private:
   bool ReadDirect(uint64_t offset, void *buffer, size_t size);
 
-  UNZIPHANDLE File;
+  OWNEDHANDLE File;
   uint64_t FileSize = 0;
   uint8_t *Buffer;
   uint64_t BufferStart = 0;

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "framework/os/osysfile.h"
 #include "unzip/zipformat.h"
 
 int UNZIPPATHS::PrepareRoot(const std::string &folder, bool freshen) {
@@ -14,9 +15,7 @@ int UNZIPPATHS::PrepareRoot(const std::string &folder, bool freshen) {
   if (Root.size() > UNZIPPATHS_MAXPATH - 1)
     return TooLong(Root);
   if (!Root.empty()) {
-    DWORD attributes = GetFileAttributesA(Root.c_str());
-    bool isFolder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-    if (!isFolder && !freshen && !CreateDirectoryA(Root.c_str(), nullptr)) {
+    if (!OSYS::IsFolder(Root.c_str()) && !freshen && !CreateDirectoryA(Root.c_str(), nullptr)) {
       Report.Say("checkdir:  can't create extraction directory: %s\n", Root.c_str());
       return UNZIP_BADZIP;
     }

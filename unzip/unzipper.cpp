@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "framework/app/orlix.h"
-#include "framework/app/orlix_win32.h"
-#include "framework/os/osys_win32.h"
-#include "lang/resource_ids.h"
+#include "framework/os/osysfile.h"
+#include "framework/text/paths.h"
 #include "unzip/unzip.h"
 #include "unzip/zipmatch.h"
 
@@ -25,13 +24,6 @@ STRING Slashes(const STRING &text) {
   return result;
 }
 
-BOOL Exists(const STRING &path) { return GetFileAttributesA(path.Ptr()) != INVALID_FILE_ATTRIBUTES; }
-
-BOOL IsFolder(const STRING &path) {
-  DWORD attributes = GetFileAttributesA(path.Ptr());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // The file a member becomes below folder.
 STRING TargetFile(const STRING &folder, const STRING &member) {
   STRING last = folder.Right(1);
@@ -40,24 +32,12 @@ STRING TargetFile(const STRING &folder, const STRING &member) {
 
 // Creates the missing folders above the folder's last level, which the engine creates itself.
 void CreateParents(const STRING &folder) {
-  if (IsFolder(folder))
+  if (OSYS::IsFolder(folder.Ptr()))
     return;
-  for (STRING_SIZE_T i = 1; i < folder.Length(); i++) {
-    char c = folder.Ptr()[i];
-    BOOL afterDrive = i == 2 && folder.Ptr()[1] == ':';
-    if ((c == '\\' || c == '/') && !afterDrive)
+  STRING_SIZE_T root = PATHS::RootLength(folder);
+  for (STRING_SIZE_T i = root > 0 ? root : 1; i < folder.Length(); i++)
+    if (PATHS::IsSeparator(folder.Ptr()[i]))
       CreateDirectoryA(folder.Left(i).Ptr(), nullptr);
-  }
-}
-
-// The text of string id with its "%s" replaced by value; no other "%" is read as a format, so a
-// translated text cannot take the question apart.
-STRING FormatResource(int id, const STRING &value) {
-  STRING text = OSYS::GetStringFromResource(id);
-  STRING_SIZE_T at = text.Pos("%s");
-  if (at >= 0)
-    text = text.Left(at) + value + text.Mid(at + 2);
-  return text;
 }
 
 int RunUnzip(const std::vector<std::string> &arguments) {
@@ -70,8 +50,10 @@ int RunUnzip(const std::vector<std::string> &arguments) {
 
 } // namespace
 
-UNZIPPER::UNZIPPER(const STRING &zipname, const STRING &askoverwrite, const STRING &protectedfiles)
-    : ZipName(zipname), AskOverwrite(Slashes(askoverwrite)), ProtectedFiles(Slashes(protectedfiles)), Cursor(0) {
+UNZIPPER::UNZIPPER(const STRING &zipname, const STRING &askoverwrite, const STRING &protectedfiles,
+                   UNZIPPERQUESTION question)
+    : ZipName(zipname), AskOverwrite(Slashes(askoverwrite)), ProtectedFiles(Slashes(protectedfiles)),
+      Question(question), Cursor(0) {
   UnzipListing.Clear();
   int error = RunUnzip({"unzip", "-v", ZipName.Ptr()});
   LOGIT("UNZIPPER::UNZIPPER %s lists %d members, total %lld, result %d\n", ZipName.Ptr(), UnzipListing.Count(),
@@ -115,7 +97,7 @@ BOOL UNZIPPER::IsProtected(const STRING &member, const STRING &folder) const {
     if (wild ? ZipMatch(pattern.Ptr(), member.Ptr(), true) : pattern == member)
       matched = TRUE;
   }
-  return matched && Exists(TargetFile(folder, member));
+  return matched && OSYS::Exists(TargetFile(folder, member).Ptr());
 }
 
 // The first field naming the member decides; only an existing file needs the question.
@@ -124,13 +106,12 @@ BOOL UNZIPPER::ReplaceConfirmed(const STRING &member, const STRING &folder) cons
   for (int i = 0; !(field = AskOverwrite.Token(i, "|")).IsNull(); i++) {
     if (field.Token(0, ";", TOKEN_NOTNULL) != member)
       continue;
-    if (!Exists(TargetFile(folder, member)))
+    if (!OSYS::Exists(TargetFile(folder, member).Ptr()))
       return TRUE;
     STRING shown = field.Token(1, ";");
-    STRING text = FormatResource(IDS_ASK_OVERWRITE, shown.IsEmpty() ? member : shown);
-    STRING title = OSYS::GetStringFromResource(IDS_ASK_OVERWRITE_TITLE);
-    LOGIT("UNZIPPER::Extract asks %s\n", text.Ptr());
-    return YesNoMsgBox(GetActiveWindow(), title.Ptr(), text.Ptr());
+    if (shown.IsEmpty())
+      shown = member;
+    return Question ? Question(shown) : FALSE;
   }
   return TRUE;
 }

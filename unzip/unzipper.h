@@ -7,12 +7,18 @@
 
 #include "framework/text/strings.h"
 
+// Asks the user whether the existing file shown (a member's name or the name given for it) may be
+// replaced; TRUE to replace it. The program above the engine supplies it.
+typedef BOOL (*UNZIPPERQUESTION)(const STRING &shown);
+
 class UNZIPPER {
 public:
   // Lists the archive into UnzipListing. askoverwrite and protectedfiles are lists of fields
   // separated by "|", each a member name or pattern with an optional second part after ";"
-  // (in askoverwrite the name shown in the question).
-  UNZIPPER(const STRING &zipname, const STRING &askoverwrite, const STRING &protectedfiles);
+  // (in askoverwrite the name shown in the question). Without a question an existing file that
+  // askoverwrite names is kept.
+  UNZIPPER(const STRING &zipname, const STRING &askoverwrite, const STRING &protectedfiles,
+           UNZIPPERQUESTION question = nullptr);
   ~UNZIPPER();
   UNZIPPER(const UNZIPPER &) = delete;
   UNZIPPER &operator=(const UNZIPPER &) = delete;
@@ -35,5 +41,6 @@ private:
   STRING ZipName;
   STRING AskOverwrite;
   STRING ProtectedFiles;
+  UNZIPPERQUESTION Question;
   int Cursor;
 };

@@ -11,6 +11,8 @@
 #include <new>
 
 #include "framework/app/orlix.h"
+#include "framework/os/osysfile.h"
+#include "framework/os/owned.h"
 #include "unzip/unziparchive.h"
 #include "unzip/unzipfiles.h"
 #include "unzip/zipmatch.h"
@@ -41,11 +43,6 @@ private:
   BOOL Trace;
 };
 
-bool IsFile(const std::string &path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // The files in the argument's folder whose names match its last part, in name order.
 std::vector<std::string> MatchingFiles(const std::string &argument) {
   size_t cut = argument.find_last_of("/:");
@@ -53,14 +50,13 @@ std::vector<std::string> MatchingFiles(const std::string &argument) {
   std::string pattern = cut == std::string::npos ? argument : argument.substr(cut + 1);
   std::vector<std::string> names;
   WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder.empty() ? std::string("*") : folder + "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE)
+  OWNEDFIND search(FindFirstFileA((folder.empty() ? std::string("*") : folder + "*").c_str(), &found));
+  if (!search.IsValid())
     return names;
   do {
     if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && ZipMatch(pattern.c_str(), found.cFileName, true))
       names.push_back(folder + found.cFileName);
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
+  } while (FindNextFileA(search.Get(), &found));
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -69,13 +65,13 @@ std::vector<std::string> MatchingFiles(const std::string &argument) {
 // match, or else the name with ".zip" appended when that one exists.
 std::vector<std::string> ArchiveNames(const std::string &argument, bool *wildcard) {
   *wildcard = false;
-  if (IsFile(argument))
+  if (OSYS::IsFile(argument.c_str()))
     return {argument};
   if (argument.find_first_of("*?[") != std::string::npos) {
     *wildcard = true;
     return MatchingFiles(argument);
   }
-  if (IsFile(argument + ".zip"))
+  if (OSYS::IsFile((argument + ".zip").c_str()))
     return {argument + ".zip"};
   return {argument};
 }
@@ -124,7 +120,7 @@ int RunArchives(const UNZIPOPTIONS &options, UNZIPPATHS &paths, const UNZIPBUFFE
     result = std::max(result, archive);
   }
   // A single existing name that holds no zipfile directory is tried once more with ".zip".
-  if (!wildcard && result == UNZIP_NOZIP && IsFile(names[0] + ".zip"))
+  if (!wildcard && result == UNZIP_NOZIP && OSYS::IsFile((names[0] + ".zip").c_str()))
     result = UnzipProcessArchive(names[0] + ".zip", options, paths, buffers, report, progress);
   if (wildcard)
     tally.Write(progress);

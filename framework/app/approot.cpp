@@ -13,7 +13,9 @@
 #include "framework/app/orlix.h"
 #include "framework/app/safestart.h"
 #include "framework/os/osys_win32.h"
+#include "framework/os/osysfile.h"
 #include "framework/text/blockcache.h"
+#include "framework/text/paths.h"
 #include "framework/text/unicode.h"
 
 namespace {
@@ -26,30 +28,16 @@ struct APPSTATE {
   STRING ProgramDirectory;
   DWORD MainThreadId = 0;
   int Locale = LOCALE_ID_ENGLISH;
-  HMODULE ResourceModule = nullptr;
-  BOOL ResourceModuleLoaded = FALSE;
+  OWNEDMODULE ResourceModule;
   BOOL IsService = FALSE;
 };
 
 APPSTATE App;
 
-STRING FolderOf(const STRING &path) {
-  STRING_SIZE_T slash = -1;
-  for (STRING_SIZE_T i = 0; i < path.Length(); i++)
-    if (path.Ptr()[i] == '\\' || path.Ptr()[i] == '/')
-      slash = i;
-  return slash >= 0 ? path.Left(slash) : STRING("");
-}
-
 STRING CurrentFolder() {
   char folder[MAX_PATH] = "";
   GetCurrentDirectoryA(sizeof(folder), folder);
   return STRING(folder);
-}
-
-BOOL FileExists(const STRING &path) {
-  DWORD attributes = GetFileAttributesA(path.Ptr());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 void PrepareHeap() {
@@ -90,9 +78,9 @@ void ProcessArguments() {
   App.MainThreadId = GetCurrentThreadId();
   App.StartDirectory = CurrentFolder();
   STRING exe = OSYS::GetProgramPath();
-  App.ProgramDirectory = ApplyDevelopmentFolderRule(FolderOf(exe));
+  App.ProgramDirectory = ApplyDevelopmentFolderRule(PATHS::FolderOf(exe));
   SetCurrentDirectoryA(App.ProgramDirectory.Ptr());
-  STRING exename = exe.Mid(FolderOf(exe).Length() + 1);
+  STRING exename = PATHS::NameOf(exe);
   App.IsService = exename == "service.exe";
   App.ProgramName = exename.Token(0, ".");
   ARGUMENTLIST commandline = ARGUMENTLIST::Split(GetCommandLineA(), exe.Ptr());
@@ -125,15 +113,13 @@ int ExitSequence(int exitcode) {
   LogitSwitch("/LOGITCLOSE");
   UnicodeShutdown();
   BlockCacheShutdown();
-  if (App.ResourceModuleLoaded)
-    FreeLibrary(App.ResourceModule);
-  App.ResourceModule = nullptr;
-  App.ResourceModuleLoaded = FALSE;
+  OSYS::SetResourceModule(nullptr);
+  App.ResourceModule.Reset();
   return exitcode;
 }
 
 HMODULE LoadLanguageModule(const STRING &folder, const char *appname) {
-  STRING path = folder + "\\" + LanguageModuleName(appname, App.Locale);
+  STRING path = PATHS::Join(folder, LanguageModuleName(appname, App.Locale));
   HMODULE module = LoadLibraryA(path.Ptr());
   LOGIT(14, "ORLIXAPP::AppInit language module %s: %p\n", path.Ptr(), static_cast<void *>(module));
   if (module || App.Locale == LOCALE_ID_ENGLISH)
@@ -145,14 +131,14 @@ HMODULE LoadLanguageModule(const STRING &folder, const char *appname) {
 } // namespace
 
 STRING ApplyDevelopmentFolderRule(const STRING &folder) {
-  static const char *const BUILDFOLDERS[] = {"\\Debug", "\\Debug2", "\\Release", "\\Release2"};
-  if (!FileExists(folder + "\\..\\main.cpp") && !FileExists(folder + "\\..\\approot.cpp"))
+  static const char *const BUILDFOLDERS[] = {"Debug", "Debug2", "Release", "Release2"};
+  if (!OSYS::IsFile(PATHS::Join(folder, "..\\main.cpp").Ptr()) &&
+      !OSYS::IsFile(PATHS::Join(folder, "..\\approot.cpp").Ptr()))
     return folder;
-  for (const char *build : BUILDFOLDERS) {
-    STRING_SIZE_T length = static_cast<STRING_SIZE_T>(strlen(build));
-    if (folder.Length() >= length && folder.Right(length) == build)
-      return folder.Left(folder.Length() - length);
-  }
+  STRING name = PATHS::NameOf(folder);
+  for (const char *build : BUILDFOLDERS)
+    if (name == build && PATHS::FolderOf(folder) != "")
+      return PATHS::FolderOf(folder);
   return folder;
 }
 
@@ -170,19 +156,20 @@ void AppInit(const char *programpath, const char *appname, const char *version, 
     name[0] = static_cast<char>(name[0] - 'a' + 'A');
   App.ProgramName = name;
   App.AppVersion = version;
-  STRING folder = ApplyDevelopmentFolderRule(FolderOf(STRING(programpath)));
+  STRING folder = ApplyDevelopmentFolderRule(PATHS::FolderOf(STRING(programpath)));
   HMODULE module = LoadLanguageModule(folder, appname);
   if (!module) {
     STRING text;
-    text.Format("DLL not found:\r%s\\%s", folder.Ptr(), LanguageModuleName(appname, LOCALE_ID_ENGLISH).Ptr());
+    text.Format("DLL not found:\r%s", PATHS::Join(folder, LanguageModuleName(appname, LOCALE_ID_ENGLISH)).Ptr());
     MessageBoxA(nullptr, text.Ptr(), "OrLix Application", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
     ExitProcess(static_cast<UINT>(ExitSequence(ORLIXAPP_EXIT_NODLL)));
   }
-  App.ResourceModule = module;
-  App.ResourceModuleLoaded = TRUE;
+  App.ResourceModule.Reset(module);
+  OSYS::SetResourceModule(module);
 }
 
 int OrlixEntry(APPMAIN pfnAppMain) {
+  AppInstallServices();
   RestrictLibrarySearch();
   PrepareHeap();
   SetCrashDumpLevel(0);
@@ -221,4 +208,4 @@ const STRING &GetProgramDirectory() { return App.ProgramDirectory; }
 
 const STRING &GetStartDirectory() { return App.StartDirectory; }
 
-void *GetResourceModule() { return App.ResourceModule ? App.ResourceModule : GetModuleHandleA(nullptr); }
+void *GetResourceModule() { return OSYS::GetResourceModule(); }

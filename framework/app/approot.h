@@ -17,6 +17,9 @@ typedef int (*APPMAIN)(int argc, char **argv, char **envp);
 
 // The framework entry: called at once by the Windows entry point; returns the process exit code.
 int OrlixEntry(APPMAIN pfnAppMain);
+// Hands the application's parts to the layers below (the assertion report's title, language and
+// box, the thread start hook, the logging hot keys); the entry does it first, test programs too.
+void AppInstallServices();
 
 BOOL TestArg(const char *name);
 BOOL TestArgValue(const char *name, int n);

@@ -4,16 +4,13 @@
 #include <windows.h>
 
 #include "framework/app/orlix.h"
+#include "framework/os/osysfile.h"
+#include "framework/text/paths.h"
 #include "framework/text/stringarray.h"
 
 namespace {
 
 const char ARGFILENAME[] = "commandline.ini";
-
-BOOL IsFile(const STRING &path) {
-  DWORD attributes = GetFileAttributesA(path.Ptr());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 // setup.exe also reads setup_commandline.ini; only ".exe" and ".app" programs have this second name.
 STRING ProgramArgFileName(const STRING &exepath) {
@@ -21,23 +18,12 @@ STRING ProgramArgFileName(const STRING &exepath) {
   lower.ToLower();
   if (lower.Length() < 4 || (lower.Right(4) != ".exe" && lower.Right(4) != ".app"))
     return STRING();
-  STRING_SIZE_T start = 0;
-  for (STRING_SIZE_T i = 0; i < exepath.Length(); i++)
-    if (exepath.Ptr()[i] == '\\' || exepath.Ptr()[i] == '/')
-      start = i + 1;
-  return exepath.Mid(start, exepath.Length() - start - 4) + "_" + ARGFILENAME;
-}
-
-// folder\name; a drive's root ("D:\", as the start folder reads there) gets no second separator, so the
-// same file is found under one spelling from both folders.
-STRING InFolder(const STRING &folder, const char *name) {
-  STRING path(folder);
-  path.Strip('R', "\\/");
-  return path + "\\" + name;
+  STRING name = PATHS::NameOf(exepath);
+  return name.Left(name.Length() - 4) + "_" + ARGFILENAME;
 }
 
 void Keep(std::vector<STRING> &kept, const STRING &path) {
-  if (!IsFile(path))
+  if (!OSYS::IsFile(path.Ptr()))
     return;
   for (const STRING &existing : kept)
     if (StringCompareNoCase(existing.Ptr(), path.Ptr()) == 0)
@@ -51,9 +37,10 @@ std::vector<STRING> FindArgumentFiles(const STRING &exepath, const STRING &progr
   std::vector<STRING> kept;
   STRING second = ProgramArgFileName(exepath);
   for (const STRING *folder : {&programdir, &startdir}) {
-    Keep(kept, InFolder(*folder, ARGFILENAME));
+    // A drive's root ("D:\\") gets no second separator, so one file has one spelling from both folders.
+    Keep(kept, PATHS::Join(*folder, ARGFILENAME));
     if (!second.IsNull())
-      Keep(kept, InFolder(*folder, second.Ptr()));
+      Keep(kept, PATHS::Join(*folder, second));
   }
   return kept;
 }

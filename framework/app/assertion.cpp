@@ -3,10 +3,10 @@
 #include <string.h>
 #include <windows.h>
 
-#include "framework/app/approot.h"
 #include "framework/app/logstate.h"
 #include "framework/app/orlix.h"
-#include "framework/os/osys_win32.h"
+#include "framework/text/errortext.h"
+#include "framework/text/paths.h"
 
 namespace {
 
@@ -23,16 +23,18 @@ const char GERMANQUESTION[] =
     "folgenden\nInformationen an uns (siehe auch Datei assert.log in dem Ordner, in dem das Programm installiert "
     "wurde):\n\n%s\nWollen Sie jetzt versuchen mit dem Programm fortzufahren?";
 
+ASSERTIONHOST Host = {};
+
+const char *HostText(const char *(*get)()) { return get ? get() : ""; }
+
 // Source file names are reported without folder and extension, as "main" for main.cpp.
 STRING ShortFileName(const char *file) {
-  const char *start = file ? file : "<null>";
-  for (const char *p = start; *p; p++)
-    if (*p == '/' || *p == '\\' || *p == ':')
-      start = p + 1;
-  STRING name(start);
-  const char *dot = strrchr(start, '.');
-  if (dot && dot > start)
-    name.Truncate(static_cast<STRING_SIZE_T>(dot - start));
+  STRING name = PATHS::NameOf(STRING(file ? file : "<null>"));
+  STRING_SIZE_T dot = name.Length() - 1;
+  while (dot > 0 && name.Ptr()[dot] != '.')
+    dot--;
+  if (dot > 0)
+    name.Truncate(dot);
   return name;
 }
 
@@ -69,9 +71,9 @@ BOOL AssertionReport(BOOL condition, const char *expression, const char *file, i
     return TRUE;
   DWORD error = GetLastError();
   STRING title;
-  title.Format("OrLix %s (%s)", GetProgramName().Ptr(), GetAppVersion().Ptr());
-  STRING errortext(error ? OSYS::GetLastErrorString(static_cast<int>(error)).Ptr() : "");
-  BOOL german = GetLocale() == 7;
+  title.Format("OrLix %s (%s)", HostText(Host.ProgramName), HostText(Host.ProgramVersion));
+  STRING errortext(error ? SystemErrorText(error).Ptr() : "");
+  BOOL german = Host.German && Host.German();
   STRING details = AssertionDetails(german, expression, file, line, static_cast<int>(error), errortext.Ptr(), info);
   LOGIT("*** ASSERTION FAILED: \n%s\n", details.Ptr());
   AppendToAssertLog(title, details);
@@ -79,16 +81,9 @@ BOOL AssertionReport(BOOL condition, const char *expression, const char *file, i
     SetLastError(error);
     return TRUE;
   }
-  STRING text = AssertionQuestion(german, details);
-  STRING caption = title + " / " + OSYS::GetTimeString();
-  int answer =
-      MessageBoxA(nullptr, text.Ptr(), caption.Ptr(), MB_YESNO | MB_ICONERROR | MB_SETFOREGROUND | MB_TASKMODAL);
-  if (answer == IDYES) {
-    SetLastError(error);
-    return TRUE;
-  }
-  LOGIT("*** ASSERTION: user chose to end the program\n");
-  LogClose();
-  ExitProcess(ORLIXAPP_EXIT_ASSERTION);
-  return FALSE;
+  BOOL carryon = !Host.Ask || Host.Ask(title.Ptr(), AssertionQuestion(german, details).Ptr());
+  SetLastError(error);
+  return carryon;
 }
+
+void AssertionSetHost(const ASSERTIONHOST &host) { Host = host; }

@@ -5,10 +5,8 @@
 #include <time.h>
 #include <windows.h>
 
-#include "framework/app/approot.h"
 #include "framework/app/logstate.h"
 #include "framework/app/orlix.h"
-#include "framework/os/osys_win32.h"
 
 #define LOGIT_LINEBUFFER 8192
 #define LOGIT_LEVELMASK 0x0Fu
@@ -55,9 +53,10 @@ public:
 };
 
 double ClockSeconds() {
-  int64_t count = 0, frequency = 1;
-  OSYS::GetPerformanceCounter(&count, &frequency);
-  return frequency ? static_cast<double>(count) / static_cast<double>(frequency) : 0.0;
+  LARGE_INTEGER count = {}, frequency = {};
+  if (!QueryPerformanceCounter(&count) || !QueryPerformanceFrequency(&frequency) || frequency.QuadPart == 0)
+    return 0.0;
+  return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
 BOOL LevelEnabled(unsigned level) { return LogLevelEnabled(level, Log.Level); }

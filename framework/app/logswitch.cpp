@@ -8,6 +8,7 @@
 #include "framework/app/logstate.h"
 #include "framework/app/orlix.h"
 #include "framework/os/osys_win32.h"
+#include "framework/text/paths.h"
 
 // The crash dump level of "/LOGITHARD" and of "/CRASHDUMP" without a number.
 #define LOG_HARDCRASHLEVEL 2
@@ -19,16 +20,9 @@ struct OPENMODE {
   BOOL Hard;
 };
 
-BOOL IsAbsolute(const char *name) { return (name[0] && name[1] == ':') || name[0] == '\\' || name[0] == '/'; }
-
 // OrLix_SETUP_logit.log for setup.exe: the executable's name, extension folded into "_", upper-cased.
 STRING DefaultLogName() {
-  STRING exe = OSYS::GetProgramPath();
-  STRING_SIZE_T slash = -1;
-  for (STRING_SIZE_T i = 0; i < exe.Length(); i++)
-    if (exe[i] == '\\' || exe[i] == '/')
-      slash = i;
-  STRING name = exe.Mid(slash + 1);
+  STRING name = PATHS::NameOf(OSYS::GetProgramPath());
   name.Strip('R', "/.");
   name.Replace(".exe", "_", 1);
   name.Replace(".app", "_", 1);
@@ -53,7 +47,7 @@ STRING LogPath(const char *given) {
       return STRING("logit.log");
     return OSYS::GetSystemPath(18) + DefaultLogName();
   }
-  if (!modern || IsAbsolute(given))
+  if (!modern || PATHS::RootLength(given) > 0)
     return STRING(given);
   return OSYS::GetSystemPath(18) + given;
 }

@@ -17,6 +17,17 @@ BOOL LogitActive();
 // Reports a failed internal condition; returns TRUE when the program is to continue.
 BOOL AssertionReport(BOOL condition, const char *expression, const char *file, int line, const char *info, BOOL quiet);
 
+// What the report takes from the application, installed from above at start-up. Until then the title
+// names no program, the texts are English and no box is shown (the report continues).
+struct ASSERTIONHOST {
+  const char *(*ProgramName)();
+  const char *(*ProgramVersion)();
+  BOOL (*German)();
+  // Shows the Yes/No box under the report's title; TRUE continues. It may end the process instead.
+  BOOL (*Ask)(const char *title, const char *text);
+};
+void AssertionSetHost(const ASSERTIONHOST &host);
+
 #define ORLIX_ASSERT(cond, info) AssertionReport((cond) ? TRUE : FALSE, #cond, __FILE__, __LINE__, (info), FALSE)
 #define ORLIX_ASSERT_TEXT(cond, text, info)                                                                            \
   AssertionReport((cond) ? TRUE : FALSE, (text), __FILE__, __LINE__, (info), FALSE)

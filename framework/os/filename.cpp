@@ -3,6 +3,7 @@
 
 #include "framework/app/orlix.h"
 #include "framework/os/osys_win32.h"
+#include "framework/text/paths.h"
 
 #define FILENAME_TEMPNAMETRIES 100000
 
@@ -29,23 +30,8 @@ STRING NewTemporaryName() {
 // The path for a trace line, without turning a null FILENAME into an empty one.
 const char *Text(const STRING &path) { return path.IsNull() ? "<NULL>" : path.Ptr(); }
 
-BOOL IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-// Index of the last separator, counting a drive colon and a leading "~"; -1 when there is none.
-STRING_SIZE_T LastSeparator(const STRING &path, BOOL *slash) {
-  const char *text = path.Ptr();
-  for (STRING_SIZE_T i = path.Length() - 1; i >= 0; i--)
-    if (IsSeparator(text[i])) {
-      *slash = TRUE;
-      return i;
-    }
-  *slash = FALSE;
-  if (path.Length() >= 2 && text[1] == ':')
-    return 1;
-  if (path.Length() >= 1 && text[0] == '~')
-    return 0;
-  return -1;
-}
+// "~" alone before a name stands for the user's documents folder, like a drive.
+BOOL IsHomeName(const STRING &path) { return path.Ptr()[0] == '~' && PATHS::FolderOf(path).IsEmpty(); }
 
 } // namespace
 
@@ -103,21 +89,19 @@ void FILENAME::Construct(const char *text) {
 }
 
 FILENAME FILENAME::GetName() const {
-  BOOL slash = FALSE;
-  STRING_SIZE_T separator = LastSeparator(*this, &slash);
-  return FILENAME(Mid(separator + 1));
+  if (IsHomeName(*this))
+    return FILENAME(Mid(1));
+  return FILENAME(PATHS::NameOf(*this));
 }
 
 FILENAME FILENAME::GetDirectory() const {
-  BOOL slash = FALSE;
-  STRING_SIZE_T separator = LastSeparator(*this, &slash);
-  if (separator < 0)
-    return FILENAME(".");
-  // A drive colon or "~" belongs to the folder; a slash does not.
-  return FILENAME(Left(slash ? separator : separator + 1));
+  if (IsHomeName(*this))
+    return FILENAME("~");
+  STRING folder = PATHS::FolderOf(*this);
+  return FILENAME(folder.IsEmpty() ? STRING(".") : folder);
 }
 
 BOOL FILENAME::IsAbsolute() const {
   const char *text = Ptr();
-  return IsSeparator(text[0]) || text[0] == '~' || (text[0] != 0 && text[1] == ':');
+  return PATHS::IsSeparator(text[0]) || text[0] == '~' || (text[0] != 0 && text[1] == ':');
 }

@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <windows.h>
 
+#include "framework/os/owned.h"
 #include "framework/text/strings.h"
 
 // The system's RemoveDirectory stays reachable as RemoveDirectoryA; without the macro FILENAME keeps
@@ -40,7 +41,7 @@ public:
   BOOL IsAbsolute() const;
 
   // Opens a C stream with a sharing mode; share -1 derives it from mode ("w"/"a"/"r+" deny everyone,
-  // "r" denies writers). NULL on failure; the caller closes the stream (FILESTREAM does).
+  // "r" denies writers). NULL on failure; the caller closes the stream (OWNEDSTREAM does).
   static FILE *fsopen(const FILENAME &path, const char *mode, int share = FILENAME_SHARE_BYMODE);
 
   BOOL Exists() const;
@@ -63,25 +64,6 @@ public:
 
 private:
   void Construct(const char *text);
-};
-
-// Owns a C stream and closes it.
-class FILESTREAM {
-public:
-  explicit FILESTREAM(FILE *stream) : Stream(stream) {}
-  ~FILESTREAM() { Close(); }
-  FILESTREAM(const FILESTREAM &) = delete;
-  FILESTREAM &operator=(const FILESTREAM &) = delete;
-  FILE *Get() const { return Stream; }
-  // The result of fclose, EOF when no stream is open.
-  int Close() {
-    int rc = Stream ? fclose(Stream) : EOF;
-    Stream = nullptr;
-    return rc;
-  }
-
-private:
-  FILE *Stream;
 };
 
 // Fills the built-in shell strings once per process; TRUE when this call did the filling.

@@ -7,9 +7,9 @@
 #include <shellapi.h>
 #include <stdio.h>
 #include <string.h>
+#include <utility>
 #include <windows.h>
 
-#include "framework/app/crashlevel.h"
 #include "framework/app/orlix.h"
 #include "framework/os/osys_win32.h"
 
@@ -35,6 +35,7 @@ int PeekMessagePump(int count) {
 }
 
 MESSAGEPUMP volatile Pump = PeekMessagePump;
+void (*volatile ThreadInitHook)() = nullptr;
 
 struct THREADSTART {
   THREADFUNCTION Function;
@@ -47,30 +48,6 @@ unsigned __stdcall ThreadTrampoline(void *parameter) {
   OSYS::ThreadInit();
   return start.Function(start.Argument);
 }
-
-// Owns a kernel handle for one scope; the last error survives the close.
-class SCOPEDHANDLE {
-public:
-  explicit SCOPEDHANDLE(HANDLE handle) : Handle(handle) {}
-  ~SCOPEDHANDLE() {
-    if (Handle) {
-      DWORD error = GetLastError();
-      CloseHandle(Handle);
-      SetLastError(error);
-    }
-  }
-  SCOPEDHANDLE(const SCOPEDHANDLE &) = delete;
-  SCOPEDHANDLE &operator=(const SCOPEDHANDLE &) = delete;
-  HANDLE Get() const { return Handle; }
-  HANDLE Release() {
-    HANDLE handle = Handle;
-    Handle = nullptr;
-    return handle;
-  }
-
-private:
-  HANDLE Handle;
-};
 
 BOOL TooLong(const char *what, const char *text, size_t limit) {
   size_t length = text ? strlen(text) : 0;
@@ -105,20 +82,27 @@ void WaitForProcess(HANDLE process, BOOL keepui) {
 
 namespace OSYS {
 
-void *CreateThread(THREADFUNCTION function, void *argument) {
+OWNEDHANDLE CreateThread(THREADFUNCTION function, void *argument) {
   THREADSTART *start = new (std::nothrow) THREADSTART{function, argument};
   unsigned tid = 0;
   uintptr_t hthread = start ? _beginthreadex(nullptr, THREAD_STACKSIZE, ThreadTrampoline, start, 0, &tid) : 0;
   if (!hthread)
     delete start;
   LOGIT("OSYS::CreateThread returned hthread= %p, tid= %04x\n", reinterpret_cast<void *>(hthread), tid);
-  return reinterpret_cast<void *>(hthread);
+  return OWNEDHANDLE(reinterpret_cast<HANDLE>(hthread));
 }
 
-void ThreadInit() { SetCrashDumpLevel(0); }
+void ThreadInit() {
+  void (*hook)() = ThreadInitHook;
+  if (hook)
+    hook();
+}
 
-BOOL WaitThread(void *hthread, int timeout) {
-  if (!hthread) {
+void SetThreadInitHook(void (*hook)()) { ThreadInitHook = hook; }
+
+BOOL WaitThread(OWNEDHANDLE &thread, int timeout) {
+  HANDLE hthread = thread.Get();
+  if (!thread.IsValid()) {
     ORLIX_ASSERT_TEXT(FALSE, "hthread!=NULL", nullptr);
     return FALSE;
   }
@@ -126,7 +110,7 @@ BOOL WaitThread(void *hthread, int timeout) {
     LOGIT("OSYS::WaitThread hthread=%p, timeout=%d\n", hthread, timeout);
   DWORD rc = WaitForSingleObject(hthread, timeout < 0 ? INFINITE : static_cast<DWORD>(timeout));
   if (rc == WAIT_OBJECT_0) {
-    CloseHandle(hthread);
+    thread.Reset();
     return TRUE;
   }
   if (timeout != 0)
@@ -134,10 +118,7 @@ BOOL WaitThread(void *hthread, int timeout) {
   return FALSE;
 }
 
-void CloseThread(void *hthread) {
-  if (hthread)
-    CloseHandle(hthread);
-}
+void CloseThread(OWNEDHANDLE &hthread) { hthread.Reset(); }
 
 BOOL StartProgram(const char *program, const char *arguments, const char *directory, const char *title, int flags,
                   PROCESSINFO *info, int *exitcode) {
@@ -191,8 +172,8 @@ BOOL StartProgram(const char *program, const char *arguments, const char *direct
     LOGIT("StartProgram done ok= %d\n", FALSE);
     return FALSE;
   }
-  SCOPEDHANDLE hprocess(process.hProcess);
-  SCOPEDHANDLE hthread(process.hThread);
+  OWNEDHANDLE hprocess(process.hProcess);
+  OWNEDHANDLE hthread(process.hThread);
   if (sync) {
     WaitForProcess(process.hProcess, (flags & STARTPROGRAM_KEEPUI) ? TRUE : FALSE);
     if (exitcode) {
@@ -206,8 +187,8 @@ BOOL StartProgram(const char *program, const char *arguments, const char *direct
     }
   }
   if (info) {
-    info->hProcess = hprocess.Release();
-    info->hThread = hthread.Release();
+    info->hProcess = std::move(hprocess);
+    info->hThread = std::move(hthread);
     info->ProcessId = process.dwProcessId;
     info->ThreadId = process.dwThreadId;
   }

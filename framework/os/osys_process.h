@@ -5,6 +5,7 @@
 
 #include "framework/app/orlixtypes.h"
 #include "framework/os/osys_win32.h"
+#include "framework/os/owned.h"
 
 #define STARTPROGRAM_SYNC 0x01
 #define STARTPROGRAM_HIDDEN 0x02
@@ -19,12 +20,12 @@
 
 #define STARTPROGRAM_NOEXITCODE (-8)
 
-// What StartProgram hands over on request; the caller then owns (and closes) both handles.
+// What StartProgram hands over on request: the process's handles, closed when the object goes.
 struct PROCESSINFO {
-  void *hProcess;
-  void *hThread;
-  unsigned long ProcessId;
-  unsigned long ThreadId;
+  OWNEDHANDLE hProcess;
+  OWNEDHANDLE hThread;
+  unsigned long ProcessId = 0;
+  unsigned long ThreadId = 0;
 };
 
 typedef unsigned(__stdcall *THREADFUNCTION)(void *argument);
@@ -35,14 +36,18 @@ typedef int (*MESSAGEPUMP)(int count);
 namespace OSYS {
 
 // Starts function(argument) on a new thread (C library, 32 768-byte stack, running at once); the
-// thread's handle, NULL when it could not be started. The thread calls ThreadInit first.
-void *CreateThread(THREADFUNCTION function, void *argument);
-// Called first by every thread the framework starts: re-applies the crash handler settings.
+// thread's handle, empty when it could not be started. The thread calls ThreadInit first.
+OWNEDHANDLE CreateThread(THREADFUNCTION function, void *argument);
+// Called first by every thread the framework starts: runs the hook the application installed
+// (which re-applies the crash handler settings).
 void ThreadInit();
+// Installs what ThreadInit runs; NULL runs nothing.
+void SetThreadInitHook(void (*hook)());
 // Waits up to timeout ms (-1 for ever, 0 to poll) for the thread to end; on success closes the
 // handle and returns TRUE. The handle stays open when the thread did not end.
-BOOL WaitThread(void *hthread, int timeout);
-void CloseThread(void *hthread);
+BOOL WaitThread(OWNEDHANDLE &hthread, int timeout);
+// Closes the handle; the thread runs on.
+void CloseThread(OWNEDHANDLE &hthread);
 
 // Starts a program; flags are STARTPROGRAM_*; a program text beginning with "*" starts minimised,
 // one beginning with "#" hidden. exitcode (when given) is -8 unless a synchronous start read the

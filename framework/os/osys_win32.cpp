@@ -5,12 +5,11 @@
 #include <string.h>
 #include <windows.h>
 
-#include "framework/app/approot.h"
 #include "framework/app/orlix.h"
 #include "framework/os/registry.h"
+#include "framework/text/errortext.h"
 
 #define OSYS_FOLDERBUFFER 1024
-#define OSYS_ERRORBUFFER 256
 #define OSYS_RESOURCESTRING 1023
 #define OSYS_NAMEBUFFER 256
 
@@ -50,9 +49,15 @@ const SYSTEMPATH *FindSystemPath(int id) {
   return nullptr;
 }
 
+HMODULE volatile ResourceModule = nullptr;
+
 } // namespace
 
 namespace OSYS {
+
+void SetResourceModule(void *module) { ResourceModule = static_cast<HMODULE>(module); }
+
+void *GetResourceModule() { return ResourceModule ? ResourceModule : GetModuleHandleA(nullptr); }
 
 STRING GetSystemPath(int id) {
   const SYSTEMPATH *entry = FindSystemPath(id);
@@ -133,14 +138,7 @@ STRING GetCurrentDirectory() {
 }
 
 STRING GetLastErrorString(int code) {
-  DWORD error = code == OSYS_LASTERROR ? GetLastError() : static_cast<DWORD>(code);
-  char text[OSYS_ERRORBUFFER] = "<no error>";
-  if (!FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                      MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), text, sizeof(text), nullptr))
-    lstrcpynA(text, "<no error>", sizeof(text));
-  STRING result(text);
-  result.Strip('R', "\r\n");
-  return result;
+  return SystemErrorText(code == OSYS_LASTERROR ? GetLastError() : static_cast<DWORD>(code));
 }
 
 STRING GetDateString() {
@@ -201,10 +199,10 @@ BOOL NameFits(const char *what, const char *name) {
 } // namespace
 
 DLLINTERFACE::DLLINTERFACE(const char *dllname, const char *function)
-    : hdll(nullptr), Quiet(0), Entry(nullptr), FunctionName(""), DllName("") {
+    : Quiet(0), Entry(nullptr), FunctionName(""), DllName("") {
   LOGIT("DLLINTERFACE::DLLINTERFACE dllname= %s\n", dllname ? dllname : "(null)");
   Load(dllname, function);
-  LOGIT("DLLINTERFACE::DLLINTERFACE done, hdll= %p\n", hdll);
+  LOGIT("DLLINTERFACE::DLLINTERFACE done, hdll= %p\n", GetHandle());
 }
 
 DLLINTERFACE::~DLLINTERFACE() {
@@ -218,8 +216,8 @@ BOOL DLLINTERFACE::Load(const char *dllname, const char *function) {
   Unload();
   BOOL ok = FALSE;
   if (dllname && NameFits("library", dllname)) {
-    hdll = LoadLibraryA(dllname);
-    if (hdll) {
+    hdll.Reset(LoadLibraryA(dllname));
+    if (hdll.IsValid()) {
       lstrcpynA(DllName, dllname, sizeof(DllName));
       ok = TRUE;
       if (function) {
@@ -241,10 +239,9 @@ DLLFUNCTION DLLINTERFACE::GetFunction(const char *name) {
     return Entry;
   if (!Quiet)
     LOGIT("DLLINTERFACE::GetFunction %s from %s\n", name, DllName);
-  DLLFUNCTION address =
-      hdll ? reinterpret_cast<DLLFUNCTION>(GetProcAddress(static_cast<HMODULE>(hdll), name)) : nullptr;
+  DLLFUNCTION address = hdll.IsValid() ? reinterpret_cast<DLLFUNCTION>(GetProcAddress(hdll.Get(), name)) : nullptr;
   if (!Quiet)
-    LOGIT("DLLINTERFACE::GetFunction %s for %p returns %p\n", name, hdll, reinterpret_cast<void *>(address));
+    LOGIT("DLLINTERFACE::GetFunction %s for %p returns %p\n", name, GetHandle(), reinterpret_cast<void *>(address));
   return address;
 }
 
@@ -252,10 +249,9 @@ void DLLINTERFACE::Unload() {
   LOGIT("DLLINTERFACE::Unload this->DllName= %s\n", DllName);
   FunctionName[0] = 0;
   Entry = nullptr;
-  if (hdll) {
-    LOGIT("DLLINTERFACE::Unload free library %p (%s)\n", hdll, DllName);
-    FreeLibrary(static_cast<HMODULE>(hdll));
-    hdll = nullptr;
+  if (hdll.IsValid()) {
+    LOGIT("DLLINTERFACE::Unload free library %p (%s)\n", GetHandle(), DllName);
+    hdll.Reset();
   }
   LOGIT("DLLINTERFACE::Unload done\n");
 }

@@ -4,6 +4,7 @@
 #include <stdint.h>
 #include <windows.h>
 
+#include "framework/os/owned.h"
 #include "framework/text/strings.h"
 
 // The system's GetUserName, GetComputerName and GetCurrentDirectory stay reachable as their "A"
@@ -38,6 +39,10 @@ STRING GetDateString();
 STRING GetTimeString();
 // Either pointer may be NULL; TRUE when a requested value was read (0 is stored otherwise).
 BOOL GetPerformanceCounter(int64_t *count, int64_t *frequency);
+// The module texts and dialogs come from: the language module the application set (NULL forgets
+// it), before that the executable itself.
+void SetResourceModule(void *module);
+void *GetResourceModule();
 // module -1 is the current language resource module; "<STR-ERR>" for a missing string.
 STRING GetStringFromResource(int id, intptr_t module = OSYS_CURRENTMODULE);
 // Pauses the calling thread; -1 for ever.
@@ -69,15 +74,15 @@ public:
   // Forgets Entry and FunctionName and frees the library; DllName stays for the trace.
   void Unload();
 
-  BOOL IsLoaded() const { return hdll != nullptr; }
-  void *GetHandle() const { return hdll; }
+  BOOL IsLoaded() const { return hdll.IsValid(); }
+  void *GetHandle() const { return hdll.Get(); }
   const char *GetDllName() const { return DllName; }
   const char *GetFunctionName() const { return FunctionName; }
   // Non-zero suppresses GetFunction's trace lines.
   void SetQuiet(int quiet) { Quiet = quiet; }
 
 private:
-  void *hdll;
+  OWNEDMODULE hdll;
   int Quiet;
   DLLFUNCTION Entry;
   char FunctionName[DLLINTERFACE_MAXNAME + 1];

@@ -95,15 +95,15 @@ BOOL FILENAME::RemoveDirectory() const { return !IsNull() && RemoveDirectoryA(Pt
 BOOL FILENAME::Copy(const FILENAME &destination, BOOL overwrite) const {
   if (!overwrite && destination.Exists())
     return FALSE;
-  FILESTREAM source(fsopen(*this, "rb"));
+  OWNEDSTREAM source(fsopen(*this, "rb"));
   if (!source.Get())
     return FALSE;
-  FILESTREAM target(fsopen(destination, "wb"));
+  OWNEDSTREAM target(fsopen(destination, "wb"));
   if (!target.Get())
     return FALSE;
   BOOL ok = CopyStream(source.Get(), target.Get());
   // Closing flushes the last block: its failure is a failed copy too.
-  return target.Close() == 0 && ok;
+  return fclose(target.Release()) == 0 && ok;
 }
 
 BOOL FILENAME::Rename(const FILENAME &newname, BOOL overwrite) const {

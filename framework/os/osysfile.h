@@ -10,6 +10,11 @@
 
 namespace OSYS {
 
+// What is at path, by its attributes (a link counts as what it points to); FALSE for a NULL path.
+BOOL Exists(const char *path);
+BOOL IsFile(const char *path);
+BOOL IsFolder(const char *path);
+
 // Creates every missing folder of path, network paths ("\\server\share\...") included; TRUE when path
 // is a folder at the end.
 BOOL CreateDirectoryPath(const FILENAME &path);

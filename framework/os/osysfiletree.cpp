@@ -2,25 +2,10 @@
 #include "framework/os/osysfile.h"
 
 #include "framework/app/orlix.h"
+#include "framework/os/owned.h"
+#include "framework/text/paths.h"
 
 namespace {
-
-// Owns a find-first/find-next search.
-class FINDSEARCH {
-public:
-  FINDSEARCH(const FILENAME &pattern, WIN32_FIND_DATAA *found) : Search(FindFirstFileA(pattern.Ptr(), found)) {}
-  ~FINDSEARCH() {
-    if (Search != INVALID_HANDLE_VALUE)
-      FindClose(Search);
-  }
-  FINDSEARCH(const FINDSEARCH &) = delete;
-  FINDSEARCH &operator=(const FINDSEARCH &) = delete;
-  BOOL Found() const { return Search != INVALID_HANDLE_VALUE; }
-  BOOL Next(WIN32_FIND_DATAA *found) { return FindNextFileA(Search, found); }
-
-private:
-  HANDLE Search;
-};
 
 BOOL IsLink(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
 
@@ -35,15 +20,9 @@ FILENAME TreeRoot(const FILENAME &dir) { return dir.IsEmpty() ? FILENAME(".") : 
 
 // The components of a path after which folders are created, and the folder they start from.
 STRINGARRAY SplitForCreation(const FILENAME &path, STRING *built) {
-  if (path.Left(2) == "\\\\") {
-    STRINGARRAY parts(path.Mid(2), "\\");
-    *built = "\\\\" + (parts.Count() > 0 ? *parts.Get(0) : STRING("")) + "\\";
-    if (parts.Count() > 0)
-      parts.DeleteItem(0);
-    return parts;
-  }
-  *built = "";
-  return STRINGARRAY(path, "\\");
+  STRING_SIZE_T root = PATHS::RootLength(path);
+  *built = path.Left(root);
+  return STRINGARRAY(path.Mid(root), "\\");
 }
 
 } // namespace
@@ -73,8 +52,8 @@ int ListFiles(const FILENAME &dir, const char *pattern, STRINGARRAY *list, BOOL 
   LOGIT("OSYS::ListFiles %s/%s\n", dirtext.Ptr(), pattern);
   int howmany = 0;
   WIN32_FIND_DATAA found;
-  FINDSEARCH search(FILENAME(dir, pattern), &found);
-  for (BOOL more = search.Found(); more; more = search.Next(&found)) {
+  OWNEDFIND search(FindFirstFileA(FILENAME(dir, pattern).Ptr(), &found));
+  for (BOOL more = search.IsValid(); more; more = FindNextFileA(search.Get(), &found)) {
     // Found names are literal: joined as names, "~$doc.txt" would read as absolute and leave the tree.
     FILENAME entry = FILENAME::Literal(TreeRoot(dir) + "\\" + found.cFileName);
     if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -144,6 +123,12 @@ int DeleteDirectoryTree(const FILENAME &dir, const char *pattern, BOOL recursive
   return list.Count();
 }
 
-BOOL SetCurrentDirectory(const FILENAME &path) { return !path.IsNull() && SetCurrentDirectoryA(path.Ptr()); }
+BOOL SetCurrentDirectory(const FILENAME &path) {
+  if (path.IsNull())
+    return FALSE;
+  // A FILENAME names a drive's root "C:", which alone would select the drive's current folder.
+  STRING folder = PATHS::IsDriveRoot(path) ? path.Left(2) + "\\" : STRING(path);
+  return SetCurrentDirectoryA(folder.Ptr());
+}
 
 } // namespace OSYS

@@ -6,6 +6,7 @@
 
 #include "framework/app/orlix.h"
 #include "framework/os/osys_win32.h"
+#include "framework/os/owned.h"
 
 #define REGISTRY_READBUFFER 2048
 #define REGISTRY_TRACE 2
@@ -37,19 +38,6 @@ HKEY UserRoot(intptr_t user) {
     return HKEY_CURRENT_USER;
   return reinterpret_cast<HKEY>(user);
 }
-
-// Owns a key opened for one operation.
-class SCOPEDKEY {
-public:
-  SCOPEDKEY() : Key(nullptr) {}
-  ~SCOPEDKEY() {
-    if (Key)
-      RegCloseKey(Key);
-  }
-  SCOPEDKEY(const SCOPEDKEY &) = delete;
-  SCOPEDKEY &operator=(const SCOPEDKEY &) = delete;
-  HKEY Key;
-};
 
 } // namespace
 
@@ -200,12 +188,12 @@ BOOL REGISTRY::DeleteKey(const char *subkey, BOOL tree) {
 }
 
 BOOL REGISTRY::SetAutostart(const char *name, const char *command) {
-  SCOPEDKEY run;
+  OWNEDKEY run;
   LONG rc = RegCreateKeyExA(HKEY_CURRENT_USER, RUNKEY, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                            KEY_SET_VALUE | KEY_QUERY_VALUE, nullptr, &run.Key, nullptr);
+                            KEY_SET_VALUE | KEY_QUERY_VALUE, nullptr, run.Receive(), nullptr);
   if (rc == ERROR_SUCCESS) {
     if (!command) {
-      rc = RegDeleteValueA(run.Key, name);
+      rc = RegDeleteValueA(run.Get(), name);
     } else {
       STRING self = OSYS::GetProgramPath();
       STRING text;
@@ -214,7 +202,7 @@ BOOL REGISTRY::SetAutostart(const char *name, const char *command) {
         text.Format("\"%s\"", self.Ptr());
       else
         text = command;
-      rc = RegSetValueExA(run.Key, name, 0, REG_SZ, reinterpret_cast<const BYTE *>(text.Ptr()),
+      rc = RegSetValueExA(run.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE *>(text.Ptr()),
                           static_cast<DWORD>(text.Length() + 1));
     }
   }

@@ -3,10 +3,10 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "framework/app/orlixtypes.h"
-#include "framework/os/semaphores.h"
 
 #define DYNARRAY_TYPENAME 32
 
@@ -70,8 +70,8 @@ private:
   void CopyItems(const DYNARRAY &other);
   BOOL Grow();
 
-  std::unique_ptr<MUTEXSEM> pLock;
-  // The kernel mutex is taken once per thread; nested operations of the owner only count.
+  std::unique_ptr<std::timed_mutex> pLock;
+  // The mutex is taken once per thread; nested operations of the owner only count.
   mutable std::atomic<std::thread::id> LockOwner;
   mutable int LockDepth;
   ITEM **ppItems;

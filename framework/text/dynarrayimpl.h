@@ -1,6 +1,7 @@
 // The member definitions of DYNARRAY, included by the files that instantiate it for one item type.
 #pragma once
 
+#include <chrono>
 #include <new>
 #include <stdio.h>
 #include <string.h>
@@ -49,10 +50,7 @@ template <class ITEM> DYNARRAY<ITEM> &DYNARRAY<ITEM>::operator=(const DYNARRAY &
 
 template <class ITEM> DYNARRAY<ITEM>::~DYNARRAY() { Clear(); }
 
-template <class ITEM> void DYNARRAY<ITEM>::CreateLock() {
-  pLock.reset(new MUTEXSEM());
-  ORLIX_ASSERT_TEXT(pLock->Handle() != nullptr, "pLock", nullptr);
-}
+template <class ITEM> void DYNARRAY<ITEM>::CreateLock() { pLock.reset(new std::timed_mutex()); }
 
 // Runs with both locks held and this array empty.
 template <class ITEM> void DYNARRAY<ITEM>::CopyItems(const DYNARRAY &other) {
@@ -177,7 +175,9 @@ template <class ITEM> BOOL DYNARRAY<ITEM>::Lock(int timeout) const {
     LockDepth++;
     return TRUE;
   }
-  if (!pLock->Obtain(timeout))
+  if (timeout < 0)
+    pLock->lock();
+  else if (!pLock->try_lock_for(std::chrono::milliseconds(timeout)))
     return FALSE;
   LockOwner.store(self);
   LockDepth = 1;
@@ -190,7 +190,8 @@ template <class ITEM> BOOL DYNARRAY<ITEM>::Unlock() const {
   if (--LockDepth > 0)
     return TRUE;
   LockOwner.store(std::thread::id());
-  return pLock->Release();
+  pLock->unlock();
+  return TRUE;
 }
 
 template <class ITEM> int DYNARRAY<ITEM>::Search(const char *text, int mode) const {

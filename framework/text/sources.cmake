@@ -1,14 +1,13 @@
 list(APPEND ORLIXCORE_SOURCES
   framework/text/base64.cpp
   framework/text/binary.cpp
-  framework/text/binaryfile.cpp
   framework/text/blockcache.cpp
   framework/text/dynarray.cpp
+  framework/text/errortext.cpp
   framework/text/hash.cpp
-  framework/text/hashload.cpp
   framework/text/md5.cpp
+  framework/text/paths.cpp
   framework/text/stringarray.cpp
-  framework/text/stringarrayload.cpp
   framework/text/stringedit.cpp
   framework/text/stringrules.cpp
   framework/text/strings.cpp

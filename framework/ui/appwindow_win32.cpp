@@ -1,6 +1,6 @@
 // Application windows: a window class of their own per window and the framework window procedure.
-#include "framework/app/approot.h"
 #include "framework/app/orlix.h"
+#include "framework/os/osys_win32.h"
 #include "framework/ui/windows_win32.h"
 #include "framework/ui/winkeys.h"
 
@@ -71,7 +71,7 @@ WINDOW::WINDOW(DWORD style, const char *title, int x, int y, int width, int heig
   STRING name(classname);
   if (name.IsEmpty())
     name.Format("AppWindow%ld", InterlockedIncrement(&WindowClassCounter) - 1);
-  HMODULE resources = static_cast<HMODULE>(GetResourceModule());
+  HMODULE resources = static_cast<HMODULE>(OSYS::GetResourceModule());
   RegisterWindowClass(name, resources, id, cursor);
   HMENU menu = (style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(id))
                                   : (menuid ? LoadMenuA(resources, MAKEINTRESOURCEA(menuid)) : nullptr);

@@ -1,6 +1,6 @@
 // DIALOG: creation from a template of the language module, the message filter and the modal loop.
-#include "framework/app/approot.h"
 #include "framework/app/orlix.h"
+#include "framework/os/osys_win32.h"
 #include "framework/ui/helpfile_win32.h"
 #include "framework/ui/windows_win32.h"
 #include "framework/ui/winkeys.h"
@@ -36,7 +36,7 @@ DIALOG::DIALOG(int templateid, HWND parent, HMODULE module) {
     return;
   WinInstallMessagePump();
   Id = templateid;
-  HMODULE resources = module ? module : static_cast<HMODULE>(GetResourceModule());
+  HMODULE resources = module ? module : static_cast<HMODULE>(OSYS::GetResourceModule());
   CreateDialogParamA(resources, MAKEINTRESOURCEA(templateid), parent, DialogProcedure, reinterpret_cast<LPARAM>(this));
   AutoDestroy = TRUE;
   ORLIX_ASSERT(this->hWnd, STRING(templateid).Ptr());

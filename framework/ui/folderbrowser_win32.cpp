@@ -4,41 +4,11 @@
 #include <shlobj.h>
 
 #include "framework/app/orlix.h"
+#include "framework/os/owned.h"
 #include "framework/ui/windows_win32.h"
 #include "framework/ui/wintext_win32.h"
 
 namespace {
-
-// Keeps COM initialised for the thread while the dialog is open.
-class COMSCOPE {
-public:
-  COMSCOPE() : Initialised(SUCCEEDED(CoInitialize(nullptr))) {}
-  ~COMSCOPE() {
-    if (Initialised)
-      CoUninitialize();
-  }
-  COMSCOPE(const COMSCOPE &) = delete;
-  COMSCOPE &operator=(const COMSCOPE &) = delete;
-
-private:
-  BOOL Initialised;
-};
-
-// Frees an item list of the shell with the shell's allocator.
-class ITEMLIST {
-public:
-  explicit ITEMLIST(PIDLIST_ABSOLUTE list) : List(list) {}
-  ~ITEMLIST() {
-    if (List)
-      CoTaskMemFree(List);
-  }
-  ITEMLIST(const ITEMLIST &) = delete;
-  ITEMLIST &operator=(const ITEMLIST &) = delete;
-  PIDLIST_ABSOLUTE Get() const { return List; }
-
-private:
-  PIDLIST_ABSOLUTE List;
-};
 
 int CALLBACK SelectStartFolder(HWND dialog, UINT msg, LPARAM, LPARAM data) {
   const WSTRING *start = reinterpret_cast<const WSTRING *>(data);
@@ -50,7 +20,8 @@ int CALLBACK SelectStartFolder(HWND dialog, UINT msg, LPARAM, LPARAM data) {
 } // namespace
 
 STRING &BrowseForFolder(STRING &result, HWND owner, const char *title, const char *startfolder, int) {
-  COMSCOPE com;
+  // COM stays initialised for the thread while the dialog is open.
+  OWNEDCOMINIT com(CoInitialize(nullptr));
   WSTRING start = WinWideText(startfolder);
   BROWSEINFOA browse = {};
   browse.hwndOwner = WINDOW(owner).GetTopLevel().Hwnd();
@@ -58,7 +29,7 @@ STRING &BrowseForFolder(STRING &result, HWND owner, const char *title, const cha
   browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
   browse.lpfn = SelectStartFolder;
   browse.lParam = reinterpret_cast<LPARAM>(&start);
-  ITEMLIST chosen(SHBrowseForFolderA(&browse));
+  OWNEDCOTASK<PIDLIST_ABSOLUTE> chosen(SHBrowseForFolderA(&browse));
   result = "";
   char path[MAX_PATH] = ""; // the shell writes up to MAX_PATH characters
   if (chosen.Get() && SHGetPathFromIDListA(chosen.Get(), path)) {

@@ -64,27 +64,14 @@ STRING FormatMessageText(const char *text, int column, BOOL force) {
   return result;
 }
 
-SCREENFONT::~SCREENFONT() {
-  if (Font)
-    DeleteObject(Font);
-}
-
-SCREENFONT &SCREENFONT::operator=(SCREENFONT &&other) noexcept {
-  if (this != &other) {
-    if (Font)
-      DeleteObject(Font);
-    Font = other.Font;
-    other.Font = nullptr;
+OWNEDFONT CreateScreenFont(const char *facename, int size, BOOL bold, BOOL italic, BOOL fixedpitch, int codepage) {
+  int dpi = 96;
+  {
+    OWNEDDC hdc(CreateDCA("DISPLAY", nullptr, nullptr, nullptr));
+    ORLIX_ASSERT_TEXT(hdc.IsValid(), "hdc", nullptr);
+    if (hdc.IsValid())
+      dpi = GetDeviceCaps(hdc.Get(), LOGPIXELSY);
   }
-  return *this;
-}
-
-SCREENFONT CreateScreenFont(const char *facename, int size, BOOL bold, BOOL italic, BOOL fixedpitch, int codepage) {
-  HDC hdc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-  ORLIX_ASSERT(hdc, nullptr);
-  int dpi = hdc ? GetDeviceCaps(hdc, LOGPIXELSY) : 96;
-  if (hdc)
-    DeleteDC(hdc);
   LOGFONTW font = {};
   font.lfHeight = -MulDiv(size, dpi, 72);
   font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
@@ -93,5 +80,5 @@ SCREENFONT CreateScreenFont(const char *facename, int size, BOOL bold, BOOL ital
   font.lfCharSet = static_cast<BYTE>(GetUNICODE().GetFontCharset(codepage, DEFAULT_CHARSET));
   WSTRING face = WinWideText(facename);
   lstrcpynW(font.lfFaceName, face.Ptr(), LF_FACESIZE);
-  return SCREENFONT(CreateFontIndirectW(&font));
+  return OWNEDFONT(CreateFontIndirectW(&font));
 }

@@ -56,6 +56,8 @@ void EndAsUnhandledFault() {
   TerminateProcess(GetCurrentProcess(), EXCEPTION_NONCONTINUABLE_EXCEPTION);
 }
 
+BOOL (*volatile SwitchProcessor)(const char *argument) = nullptr;
+
 BOOL HotKeyModifiers() { return GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_MENU) >= 0; }
 
 } // namespace
@@ -66,8 +68,9 @@ BOOL LogHotKey(UINT msg, WPARAM wParam) {
   for (const HOTKEY &hotkey : HOTKEYS) {
     if (hotkey.Key != wParam)
       continue;
-    if (hotkey.Switch)
-      LogitSwitch(hotkey.Switch);
+    BOOL (*processor)(const char *) = SwitchProcessor;
+    if (hotkey.Switch && processor)
+      processor(hotkey.Switch);
     PlayTones(hotkey.Tones);
     if (!hotkey.Switch)
       EndAsUnhandledFault();
@@ -75,3 +78,5 @@ BOOL LogHotKey(UINT msg, WPARAM wParam) {
   }
   return FALSE;
 }
+
+void SetHotKeySwitchProcessor(BOOL (*processor)(const char *argument)) { SwitchProcessor = processor; }

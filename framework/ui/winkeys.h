@@ -61,3 +61,6 @@ private:
 // The logging hot keys Ctrl+Shift+F5 to F9: acts on a key-down of one of them and confirms with beeps.
 // TRUE when the message was a hot key.
 BOOL LogHotKey(UINT msg, WPARAM wParam);
+// Installs what applies the logging switch a hot key stands for ("/LOGIT", ...): the application
+// hands in its switch processor at start-up; until then the keys only beep.
+void SetHotKeySwitchProcessor(BOOL (*processor)(const char *argument));

@@ -120,13 +120,74 @@ TEST(SetupStart, ArgumentFileInTheStartFolderIsReadToo) {
   EXPECT_NE(ReadFile(log).find("ORLIXAPP processing of " + start.File("setup_commandline.ini")), std::string::npos);
 }
 
-TEST(SetupStart, AutodirResolvesRelativePathsInTheProgramFolder) {
-  SETUPRUN setup;
-  TESTSUPPORT::TEMPFOLDER start;
-  std::string log = setup.File("autodir.log");
-  EXPECT_EQ(setup.Run("/AUTODIR /LOGIT:" + log, start.Path()), 0);
-  EXPECT_NE(ReadFile(log).find("SETUP::main AUTODIR " + setup.Path() + "\r\n"), std::string::npos);
+// A program shipped in a drive's root (a CD, a USB stick), started from another folder of that drive:
+// its relative paths name files beside it. The test run's prefix lends the drive.
+class DRIVEROOT {
+public:
+  DRIVEROOT() : Drive(TESTSUPPORT::Env("ORLIX_ROOT_DRIVE")) { TESTSUPPORT::EmptyFolder(Drive); }
+  ~DRIVEROOT() { TESTSUPPORT::EmptyFolder(Drive); }
+  DRIVEROOT(const DRIVEROOT &) = delete;
+  DRIVEROOT &operator=(const DRIVEROOT &) = delete;
+  std::string File(const std::string &name) const { return Drive + "\\" + name; }
+
+private:
+  std::string Drive;
+};
+
+struct ROOTCASE {
+  const char *Name;
+  const char *ProgramFolder; // below the drive's root
+  const char *Arguments;
+  const char *Deleted;
+  const char *Kept;
+};
+
+class SetupInDriveRoot : public ::testing::TestWithParam<ROOTCASE> {};
+
+TEST_P(SetupInDriveRoot, RelativePathsNameTheProgramsFolder) {
+  const ROOTCASE &c = GetParam();
+  DRIVEROOT root;
+  TESTSUPPORT::TEMPFOLDER logs;
+  std::string dist = TESTSUPPORT::Env("ORLIX_DIST_DIR");
+  std::string program = root.File(std::string(c.ProgramFolder) + "setup.exe");
+  for (const char *folder : {"work", "Release"})
+    CreateDirectoryA(root.File(folder).c_str(), nullptr);
+  ASSERT_TRUE(CopyFileA((dist + "\\setup.exe").c_str(), program.c_str(), FALSE));
+  // The build-folder rule finds the language module in the folder above, as it finds every data file.
+  ASSERT_TRUE(CopyFileA((dist + "\\setupenglish.dll").c_str(), root.File("setupenglish.dll").c_str(), FALSE));
+  for (const char *marker : {"marker.txt", "work\\marker.txt", "Release\\marker.txt", "main.cpp"})
+    TESTSUPPORT::WriteFile(root.File(marker), "marker");
+  std::string log = logs.File("root.log");
+  TESTSUPPORT::WriteFile(root.File("commandline.ini"), "/LOGIT:" + log + "\r\n");
+  std::string commandline = "\"" + program + "\" " + c.Arguments;
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process = {};
+  ASSERT_TRUE(CreateProcessA(nullptr, &commandline[0], nullptr, nullptr, FALSE, 0, nullptr, root.File("work").c_str(),
+                             &startup, &process));
+  if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
+    ADD_FAILURE() << "setup.exe did not end";
+    TerminateProcess(process.hProcess, 1);
+    WaitForSingleObject(process.hProcess, 5000);
+  }
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  EXPECT_FALSE(FileExists(root.File(c.Deleted))) << c.Name;
+  EXPECT_TRUE(FileExists(root.File(c.Kept))) << c.Name;
+  std::string trace = ReadFile(log);
+  EXPECT_EQ(Count(trace, "ORLIXAPP processing of " + root.File("commandline.ini") + " done\r\n"), 1u) << trace;
 }
+
+// The build-folder rule makes the drive's root the program folder at start-up; AUTODIR goes on to the
+// folder that holds the program file.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetupInDriveRoot,
+    ::testing::Values(ROOTCASE{"startup", "", "/DELETEFILE:marker.txt", "marker.txt", "work\\marker.txt"},
+                      ROOTCASE{"autodir", "", "/AUTODIR /DELETEFILE:marker.txt", "marker.txt", "work\\marker.txt"},
+                      ROOTCASE{"buildfolder", "Release\\", "/DELETEFILE:marker.txt", "marker.txt",
+                               "Release\\marker.txt"},
+                      ROOTCASE{"autodirbuildfolder", "Release\\", "/AUTODIR /DELETEFILE:marker.txt",
+                               "Release\\marker.txt", "marker.txt"}));
 
 struct LANGUAGECASE {
   std::vector<std::string> Modules;

@@ -1,6 +1,7 @@
 // Temporary folders and file helpers for the tests, on the real file system of the Wine prefix.
 #include "tests/support/testsupport.h"
 
+#include "framework/app/approot.h"
 #include "framework/app/orlix.h"
 
 #include <windows.h>
@@ -12,9 +13,7 @@
 
 namespace TESTSUPPORT {
 
-namespace {
-
-void RemoveTree(const std::string &folder) {
+void EmptyFolder(const std::string &folder) {
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
   if (search != INVALID_HANDLE_VALUE) {
@@ -34,10 +33,12 @@ void RemoveTree(const std::string &folder) {
     } while (FindNextFileA(search, &found));
     FindClose(search);
   }
-  RemoveDirectoryA(folder.c_str());
 }
 
-} // namespace
+void RemoveTree(const std::string &folder) {
+  EmptyFolder(folder);
+  RemoveDirectoryA(folder.c_str());
+}
 
 TEMPFOLDER::TEMPFOLDER() {
   char base[MAX_PATH];
@@ -91,7 +92,10 @@ namespace {
 // Assertion reports in tests go to "assert.log" and the trace, never to a dialog.
 class QUIETASSERTIONS : public ::testing::Environment {
 public:
-  void SetUp() override { LogitSwitch("/NOASSERT"); }
+  void SetUp() override {
+    AppInstallServices();
+    LogitSwitch("/NOASSERT");
+  }
 };
 
 ::testing::Environment *const QuietAssertions = ::testing::AddGlobalTestEnvironment(new QUIETASSERTIONS);

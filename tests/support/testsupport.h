@@ -33,6 +33,9 @@ private:
   std::string Previous;
 };
 
+// Removes what folder holds, or folder with everything in it; links inside are removed as links.
+void EmptyFolder(const std::string &folder);
+void RemoveTree(const std::string &folder);
 std::string ReadFile(const std::string &path);
 bool WriteFile(const std::string &path, const std::string &content);
 bool FileExists(const std::string &path);

@@ -173,11 +173,11 @@ TEST_P(FsopenSharing, SecondProcessSeesTheSharingMode) {
   TEMPFOLDER temp;
   std::string path = temp.File("shared.txt");
   ASSERT_TRUE(TESTSUPPORT::WriteFile(path, "content"));
-  FILESTREAM stream(FILENAME::fsopen(FILENAME(path.c_str()), GetParam().Mode));
+  OWNEDSTREAM stream(FILENAME::fsopen(FILENAME(path.c_str()), GetParam().Mode));
   ASSERT_NE(stream.Get(), nullptr);
   EXPECT_EQ(Probe(path, "read"), GetParam().Read) << GetParam().Mode;
   EXPECT_EQ(Probe(path, "write"), GetParam().Write) << GetParam().Mode;
-  stream.Close();
+  stream.Reset();
   EXPECT_EQ(Probe(path, "write"), 0u);
 }
 
@@ -190,7 +190,7 @@ TEST(Fsopen, ExplicitShareAndAppend) {
   std::string path = temp.File("log.txt");
   ASSERT_TRUE(TESTSUPPORT::WriteFile(path, "one\n"));
   {
-    FILESTREAM stream(FILENAME::fsopen(FILENAME(path.c_str()), "a", 0x40 /* _SH_DENYNO */));
+    OWNEDSTREAM stream(FILENAME::fsopen(FILENAME(path.c_str()), "a", 0x40 /* _SH_DENYNO */));
     ASSERT_NE(stream.Get(), nullptr);
     EXPECT_EQ(Probe(path, "write"), 0u);
     fputs("two\n", stream.Get());

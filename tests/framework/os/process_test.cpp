@@ -213,21 +213,19 @@ TEST(StartProgram, AnOverlongTitleIsCut) {
 
 TEST(StartProgram, InfoHandsOverTheHandles) {
   STANDIN standin;
-  PROCESSINFO info = {};
+  PROCESSINFO info;
   int exitcode = 0;
   ASSERT_TRUE(
       OSYS::StartProgram(standin.Program.c_str(), "--exit 7 --sleep 100", nullptr, nullptr, 0, &info, &exitcode));
   EXPECT_EQ(exitcode, -8) << "an asynchronous start reads no exit code";
-  ASSERT_NE(info.hProcess, nullptr);
-  ASSERT_NE(info.hThread, nullptr);
+  ASSERT_TRUE(info.hProcess.IsValid());
+  ASSERT_TRUE(info.hThread.IsValid());
   EXPECT_NE(info.ProcessId, 0u);
   EXPECT_NE(info.ThreadId, 0u);
-  EXPECT_EQ(WaitForSingleObject(info.hProcess, 10000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(info.hProcess.Get(), 10000), WAIT_OBJECT_0);
   DWORD code = 0;
-  EXPECT_TRUE(GetExitCodeProcess(info.hProcess, &code));
+  EXPECT_TRUE(GetExitCodeProcess(info.hProcess.Get(), &code));
   EXPECT_EQ(code, 7u);
-  CloseHandle(info.hProcess);
-  CloseHandle(info.hThread);
 }
 
 TEST(StartProgram, KeepingTheUserInterfaceAlivePumpsWhileWaiting) {

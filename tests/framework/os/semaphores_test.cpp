@@ -19,14 +19,13 @@ template <typename FUNCTION> class WORKER {
 public:
   explicit WORKER(FUNCTION function) : Function(function) {
     Thread = OSYS::CreateThread(&WORKER::Run, this);
-    EXPECT_NE(Thread, nullptr);
+    EXPECT_TRUE(Thread.IsValid());
   }
   ~WORKER() { Join(); }
   void Join() {
-    if (Thread) {
+    if (Thread.IsValid()) {
       EXPECT_TRUE(OSYS::WaitThread(Thread, 10000));
     }
-    Thread = nullptr;
   }
 
 private:
@@ -35,7 +34,7 @@ private:
     return 0;
   }
   FUNCTION Function;
-  void *Thread;
+  OWNEDHANDLE Thread;
 };
 
 template <typename FUNCTION> WORKER<FUNCTION> *Start(FUNCTION function) { return new WORKER<FUNCTION>(function); }

@@ -6,5 +6,6 @@ add_dependencies(os_process_test standin)
 orlix_test(os_registry_test framework/os/oslog.cpp framework/os/registry_test.cpp)
 orlix_test(os_system_test framework/os/oslog.cpp framework/os/system_test.cpp)
 add_dependencies(os_system_test setupenglish)
-orlix_test(os_files_test framework/os/oslog.cpp framework/os/filename_test.cpp framework/os/osysfile_test.cpp)
+orlix_test(os_files_test framework/os/oslog.cpp framework/os/filename_test.cpp framework/os/osysfile_test.cpp
+           framework/os/owned_test.cpp)
 add_dependencies(os_files_test fileprobe)

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "framework/app/approot.h"
 #include "framework/app/crashlevel.h"
 #include "framework/app/orlix.h"
 #include "framework/os/osys_process.h"
@@ -45,13 +46,15 @@ unsigned __stdcall ReadCrashLevel(void *p) {
 TEST(Thread, CreateThreadRunsTheFunctionAndTracesTheHandle) {
   OSTEST::TRACE trace;
   DWORD tid = 0;
-  void *thread = OSYS::CreateThread(RecordThread, &tid);
-  ASSERT_NE(thread, nullptr);
+  OWNEDHANDLE thread = OSYS::CreateThread(RecordThread, &tid);
+  HANDLE handle = thread.Get();
+  ASSERT_TRUE(thread.IsValid());
   EXPECT_TRUE(OSYS::WaitThread(thread, -1));
+  EXPECT_FALSE(thread.IsValid()) << "the wait closed the handle";
   EXPECT_NE(tid, 0u);
   EXPECT_NE(tid, GetCurrentThreadId());
   char expected[96];
-  snprintf(expected, sizeof(expected), "] OSYS::CreateThread returned hthread= %p, tid= %04x\r\n", thread,
+  snprintf(expected, sizeof(expected), "] OSYS::CreateThread returned hthread= %p, tid= %04x\r\n", handle,
            static_cast<unsigned>(tid));
   EXPECT_NE(trace.Content().find(expected), std::string::npos) << trace.Content();
 }
@@ -59,38 +62,40 @@ TEST(Thread, CreateThreadRunsTheFunctionAndTracesTheHandle) {
 TEST(Thread, WaitThreadZeroPollsWithoutATraceLine) {
   OSTEST::TRACE trace;
   EVENTSEM stop;
-  void *thread = OSYS::CreateThread(WaitForEvent, &stop);
-  ASSERT_NE(thread, nullptr);
+  OWNEDHANDLE thread = OSYS::CreateThread(WaitForEvent, &stop);
+  ASSERT_TRUE(thread.IsValid());
   EXPECT_FALSE(OSYS::WaitThread(thread, 0));
   EXPECT_EQ(trace.Count("OSYS::WaitThread"), 0u);
   EXPECT_FALSE(OSYS::WaitThread(thread, 30));
   char before[64], failed[64];
-  snprintf(before, sizeof(before), "] OSYS::WaitThread hthread=%p, timeout=30\r\n", thread);
-  snprintf(failed, sizeof(failed), "] OSYS::WaitThread hthread=%p timeout=30 failed ", thread);
+  snprintf(before, sizeof(before), "] OSYS::WaitThread hthread=%p, timeout=30\r\n", thread.Get());
+  snprintf(failed, sizeof(failed), "] OSYS::WaitThread hthread=%p timeout=30 failed ", thread.Get());
   std::string log = trace.Content();
   EXPECT_NE(log.find(before), std::string::npos) << log;
   EXPECT_NE(log.find(failed), std::string::npos) << log;
   // The handle is still open after a failed wait: the thread's exit code can be read through it.
   stop.Set();
-  WaitForSingleObject(thread, INFINITE);
+  WaitForSingleObject(thread.Get(), INFINITE);
   DWORD code = 0;
-  EXPECT_TRUE(GetExitCodeThread(thread, &code));
+  EXPECT_TRUE(GetExitCodeThread(thread.Get(), &code));
   EXPECT_EQ(code, 17u);
   EXPECT_TRUE(OSYS::WaitThread(thread, 0));
 }
 
 TEST(Thread, WaitThreadOnNullReportsTheCondition) {
   TESTSUPPORT::INFOLDER here;
-  EXPECT_FALSE(OSYS::WaitThread(nullptr, 0));
+  OWNEDHANDLE none;
+  EXPECT_FALSE(OSYS::WaitThread(none, 0));
   EXPECT_EQ(TESTSUPPORT::AssertionsLogged("hthread!=NULL"), 1);
 }
 
 TEST(Thread, CloseThreadLeavesTheThreadRunning) {
   EVENTSEM stop, done;
   PAIR pair{&stop, &done};
-  void *thread = OSYS::CreateThread(StopThenDone, &pair);
-  ASSERT_NE(thread, nullptr);
+  OWNEDHANDLE thread = OSYS::CreateThread(StopThenDone, &pair);
+  ASSERT_TRUE(thread.IsValid());
   OSYS::CloseThread(thread);
+  EXPECT_FALSE(thread.IsValid());
   stop.Set();
   EXPECT_TRUE(done.Wait(5000));
 }
@@ -98,11 +103,22 @@ TEST(Thread, CloseThreadLeavesTheThreadRunning) {
 TEST(Thread, ThreadInitKeepsTheCrashDumpLevel) {
   SetCrashDumpLevel(3);
   int seen = -1;
-  void *thread = OSYS::CreateThread(ReadCrashLevel, &seen);
+  OWNEDHANDLE thread = OSYS::CreateThread(ReadCrashLevel, &seen);
   EXPECT_TRUE(OSYS::WaitThread(thread, -1));
   EXPECT_EQ(seen, 3);
   SetCrashDumpLevel(1);
   EXPECT_EQ(GetCrashDumpLevel(), 3) << "the level never decreases";
+}
+
+DWORD volatile HookedThread = 0;
+
+TEST(Thread, EveryThreadRunsTheInstalledStartHookFirst) {
+  OSYS::SetThreadInitHook([] { HookedThread = GetCurrentThreadId(); });
+  DWORD tid = 0;
+  OWNEDHANDLE thread = OSYS::CreateThread(RecordThread, &tid);
+  EXPECT_TRUE(OSYS::WaitThread(thread, -1));
+  AppInstallServices();
+  EXPECT_EQ(HookedThread, tid);
 }
 
 TEST(Thread, SleepPausesTheThread) {

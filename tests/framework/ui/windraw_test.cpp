@@ -42,10 +42,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, MessageLayout,
                                            LAYOUTCASE{"aaa bbb ccc", 2, FALSE, "aaa bbb ccc"}));
 
 TEST(ScreenFont, HeightIsInPointsOfTheDisplay) {
-  SCREENFONT font = CreateScreenFont("Courier New", 12, TRUE, FALSE, TRUE, 1252);
-  ASSERT_NE(font.Handle(), nullptr);
+  OWNEDFONT font = CreateScreenFont("Courier New", 12, TRUE, FALSE, TRUE, 1252);
+  ASSERT_NE(font.Get(), nullptr);
   LOGFONTA info = {};
-  GetObjectA(font.Handle(), sizeof(info), &info);
+  GetObjectA(font.Get(), sizeof(info), &info);
   HDC screen = GetDC(nullptr);
   int dpi = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
@@ -54,8 +54,8 @@ TEST(ScreenFont, HeightIsInPointsOfTheDisplay) {
   EXPECT_EQ(info.lfPitchAndFamily, FIXED_PITCH | FF_MODERN);
   EXPECT_EQ(info.lfCharSet, ANSI_CHARSET);
   // The character set follows the code-page table: an OEM page gets the OEM set.
-  SCREENFONT oem = CreateScreenFont("Courier New", 12, FALSE, FALSE, TRUE, 866);
-  GetObjectA(oem.Handle(), sizeof(info), &info);
+  OWNEDFONT oem = CreateScreenFont("Courier New", 12, FALSE, FALSE, TRUE, 866);
+  GetObjectA(oem.Get(), sizeof(info), &info);
   EXPECT_EQ(info.lfCharSet, OEM_CHARSET);
 }
 

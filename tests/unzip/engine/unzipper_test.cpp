@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/app/approot.h"
+#include "setup/askoverwrite.h"
 #include "tests/support/testsupport.h"
 #include "tests/unzip/engine/enginetest.h"
 #include "tools/uidriver/uidriver.h"
@@ -126,7 +127,7 @@ TEST_P(QUESTION, DecidesTheReplacement) {
   const QUESTION_CASE &c = GetParam();
   TEMPFOLDER temp;
   ASSERT_TRUE(WriteFile(temp.File("ask.txt"), "mine"));
-  UNZIPPER zip(Fixture("special.zip").c_str(), c.askOverwrite, "");
+  UNZIPPER zip(Fixture("special.zip").c_str(), c.askOverwrite, "", AskOverwrite);
   std::future<std::string> question = AnswerQuestion(c.button);
   int extracted = -1;
   EXPECT_EQ(zip.Extract("ask.txt", temp.Path().c_str(), &extracted), 1);
@@ -141,9 +142,19 @@ INSTANTIATE_TEST_SUITE_P(TABLE, QUESTION, testing::ValuesIn(QUESTION_CASES));
 
 TEST(UNZIPPER, NoQuestionWhenTheFileIsNew) {
   TEMPFOLDER temp;
-  UNZIPPER zip(Fixture("special.zip").c_str(), "ask.txt", "");
+  UNZIPPER zip(Fixture("special.zip").c_str(), "ask.txt", "", AskOverwrite);
   int extracted = -1;
   EXPECT_EQ(zip.Extract("ask.txt", temp.Path().c_str(), &extracted), 1);
   EXPECT_EQ(extracted, 1);
   EXPECT_EQ(ReadFile(temp.File("ask.txt")), "asked");
+}
+
+TEST(UNZIPPER, WithoutAQuestionTheNamedFileIsKept) {
+  TEMPFOLDER temp;
+  ASSERT_TRUE(WriteFile(temp.File("ask.txt"), "mine"));
+  UNZIPPER zip(Fixture("special.zip").c_str(), "ask.txt", "");
+  int extracted = -1;
+  EXPECT_EQ(zip.Extract("ask.txt", temp.Path().c_str(), &extracted), 1);
+  EXPECT_EQ(extracted, 0);
+  EXPECT_EQ(ReadFile(temp.File("ask.txt")), "mine");
 }

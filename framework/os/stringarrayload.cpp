@@ -61,7 +61,7 @@ private:
 int STRINGARRAY::Load(const char *path, BOOL unescape) {
   FILENAME file(path);
   LOGIT("STRINGARRAY::Load %s (%ld bytes)\n", file.Ptr(), static_cast<long>(file.GetSize()));
-  FILESTREAM stream(FILENAME::fsopen(file, "r", -1));
+  OWNEDSTREAM stream(FILENAME::fsopen(file, "r", -1));
   int lines = 0;
   if (stream.Get()) {
     // Lines are inserted one at a time: hold the lock so no other thread's item lands between them.

@@ -31,7 +31,7 @@ BOOL BINARY::Load(const char *path, const char *mode) {
   FILENAME file(path);
   int64_t size = file.GetSize();
   LOGIT("BINARY::Load %s (%d bytes)\n", file.Ptr(), static_cast<int>(size));
-  FILESTREAM stream(FILENAME::fsopen(file, mode, FILENAME_SHARE_BYMODE));
+  OWNEDSTREAM stream(FILENAME::fsopen(file, mode, FILENAME_SHARE_BYMODE));
   BOOL ok = stream.Get() != nullptr;
   if (ok) {
     BINARY content;
@@ -53,7 +53,7 @@ BOOL BINARY::Load(const char *path, const char *mode) {
 BOOL BINARY::Save(const char *path, const char *mode) {
   FILENAME file(path);
   LOGIT("BINARY::Save %s\n", file.Ptr());
-  FILESTREAM stream(FILENAME::fsopen(file, mode, FILENAME_SHARE_BYMODE));
+  OWNEDSTREAM stream(FILENAME::fsopen(file, mode, FILENAME_SHARE_BYMODE));
   int written = -1;
   BOOL ok = FALSE;
   void *opened = stream.Get();
@@ -63,7 +63,7 @@ BOOL BINARY::Save(const char *path, const char *mode) {
     BOOL flushed = fflush(stream.Get()) == 0;
     // A short write, a failed flush or close (a full disk) is a failed save.
     ok = written == StrLen && flushed && _commit(_fileno(stream.Get())) == 0;
-    ok = stream.Close() == 0 && ok;
+    ok = fclose(stream.Release()) == 0 && ok;
   }
   const char *outcome = Outcome(ok);
   LOGIT("BINARY::Save returns %p, %d bytes, %s\n", opened, written,

@@ -1,0 +1,86 @@
+// The path rules: roots of drives, shares and the current drive; folders, names and joins.
+#include "framework/text/paths.h"
+
+namespace {
+
+BOOL HasDrive(const char *text, STRING_SIZE_T length) {
+  return length >= 2 && text[1] == ':' && ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
+}
+
+// Index just past the separators that end at index end (exclusive), not going below floor.
+STRING_SIZE_T TrimSeparators(const char *text, STRING_SIZE_T end, STRING_SIZE_T floor) {
+  while (end > floor && PATHS::IsSeparator(text[end - 1]))
+    end--;
+  return end;
+}
+
+// "\\server\share" and what follows: the root runs to the separator after the share's name.
+STRING_SIZE_T ShareRootLength(const char *text, STRING_SIZE_T length) {
+  STRING_SIZE_T i = 2;
+  for (int part = 0; part < 2; part++) {
+    while (i < length && !PATHS::IsSeparator(text[i]))
+      i++;
+    if (part == 0 && i < length)
+      i++;
+  }
+  return i < length ? i + 1 : length;
+}
+
+} // namespace
+
+namespace PATHS {
+
+BOOL IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+STRING_SIZE_T RootLength(const STRING &path) {
+  const char *text = path.Ptr();
+  STRING_SIZE_T length = path.Length();
+  if (HasDrive(text, length))
+    return length > 2 && IsSeparator(text[2]) ? 3 : 2;
+  if (length >= 2 && IsSeparator(text[0]) && IsSeparator(text[1]))
+    return ShareRootLength(text, length);
+  return length >= 1 && IsSeparator(text[0]) ? 1 : 0;
+}
+
+BOOL IsDriveRoot(const STRING &path) {
+  STRING_SIZE_T length = path.Length();
+  return HasDrive(path.Ptr(), length) && TrimSeparators(path.Ptr(), length, 2) == 2;
+}
+
+STRING FolderOf(const STRING &path) {
+  const char *text = path.Ptr();
+  STRING_SIZE_T root = RootLength(path);
+  STRING_SIZE_T end = TrimSeparators(text, path.Length(), root);
+  while (end > root && !IsSeparator(text[end - 1]))
+    end--;
+  end = TrimSeparators(text, end, root);
+  // A share's root is named without its closing separator, as the system names shares.
+  if (end == root && root > 2 && IsSeparator(text[0]) && IsSeparator(text[root - 1]))
+    end--;
+  return path.Left(end);
+}
+
+STRING NameOf(const STRING &path) {
+  const char *text = path.Ptr();
+  STRING_SIZE_T root = RootLength(path);
+  STRING_SIZE_T end = TrimSeparators(text, path.Length(), root);
+  STRING_SIZE_T start = end;
+  while (start > root && !IsSeparator(text[start - 1]))
+    start--;
+  return path.Mid(start, end - start);
+}
+
+STRING Join(const STRING &folder, const STRING &name) {
+  if (folder.IsEmpty() || RootLength(name) > 0)
+    return name;
+  const char *text = folder.Ptr();
+  STRING_SIZE_T end = TrimSeparators(text, folder.Length(), RootLength(folder));
+  // The folder's own separator stays, once; a folder without one gets a backslash.
+  if (end > 0 && IsSeparator(text[end - 1]))
+    return folder.Left(end) + name;
+  if (end < folder.Length())
+    return folder.Left(end + 1) + name;
+  return folder + "\\" + name;
+}
+
+} // namespace PATHS

@@ -1,0 +1,90 @@
+// The path rules: roots, folders, names and joins of drive, share, rooted and relative paths.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/text/paths.h"
+
+namespace {
+
+struct PATHCASE {
+  const char *Path;
+  const char *Folder;
+  const char *Name;
+  int Root;
+  bool DriveRoot;
+};
+
+// The folder of a drive's file keeps the root's separator: "C:" alone names the drive's current folder.
+const PATHCASE PATHCASES[] = {
+    {"C:\\x", "C:\\", "x", 3, false},
+    {"C:\\", "C:\\", "", 3, true},
+    {"C:", "C:", "", 2, true},
+    {"C:x", "C:", "x", 2, false},
+    {"C:\\dir\\file.txt", "C:\\dir", "file.txt", 3, false},
+    {"\\\\server\\share\\x", "\\\\server\\share", "x", 15, false},
+    {"\\\\server\\share", "\\\\server\\share", "", 14, false},
+    {"\\\\server\\share\\", "\\\\server\\share", "", 15, false},
+    {"name.txt", "", "name.txt", 0, false},
+    {"", "", "", 0, false},
+    {"\\x", "\\", "x", 1, false},
+    {"C:\\a\\\\b", "C:\\a", "b", 3, false},
+    {"C:\\a\\b\\\\", "C:\\a", "b", 3, false},
+    {"C:\\\\", "C:\\", "", 3, true},
+    {"C:/a/b", "C:/a", "b", 3, false},
+    {"C:/", "C:/", "", 3, true},
+    {"a/b", "a", "b", 0, false},
+};
+
+class PathParts : public ::testing::TestWithParam<PATHCASE> {};
+
+std::string Text(const STRING &s) { return std::string(s.Ptr(), s.Length()); }
+
+} // namespace
+
+TEST_P(PathParts, FolderNameAndRoot) {
+  const PATHCASE &c = GetParam();
+  STRING path(c.Path);
+  EXPECT_EQ(Text(PATHS::FolderOf(path)), c.Folder) << c.Path;
+  EXPECT_EQ(Text(PATHS::NameOf(path)), c.Name) << c.Path;
+  EXPECT_EQ(PATHS::RootLength(path), c.Root) << c.Path;
+  EXPECT_EQ(PATHS::IsDriveRoot(path) != FALSE, c.DriveRoot) << c.Path;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PathParts, ::testing::ValuesIn(PATHCASES));
+
+struct JOINCASE {
+  const char *Folder;
+  const char *Name;
+  const char *Joined;
+};
+
+const JOINCASE JOINCASES[] = {
+    {"C:\\dir", "f.txt", "C:\\dir\\f.txt"},
+    {"C:\\", "f.txt", "C:\\f.txt"},
+    {"C:", "f.txt", "C:\\f.txt"},
+    {"C:\\dir\\\\", "f.txt", "C:\\dir\\f.txt"},
+    {"C:/dir/", "f.txt", "C:/dir/f.txt"},
+    {"\\\\server\\share", "f.txt", "\\\\server\\share\\f.txt"},
+    {"", "f.txt", "f.txt"},
+    {"C:\\dir", "D:\\f.txt", "D:\\f.txt"},
+    {"C:\\dir", "\\f.txt", "\\f.txt"},
+    {"dir", "sub\\f.txt", "dir\\sub\\f.txt"},
+};
+
+class PathJoin : public ::testing::TestWithParam<JOINCASE> {};
+
+TEST_P(PathJoin, PutsOneSeparatorBetween) {
+  const JOINCASE &c = GetParam();
+  EXPECT_EQ(Text(PATHS::Join(STRING(c.Folder), STRING(c.Name))), c.Joined) << c.Folder << " + " << c.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PathJoin, ::testing::ValuesIn(JOINCASES));
+
+TEST(PathParts, NullPathsAreEmpty) {
+  STRING null;
+  EXPECT_EQ(Text(PATHS::FolderOf(null)), "");
+  EXPECT_EQ(Text(PATHS::NameOf(null)), "");
+  EXPECT_EQ(PATHS::RootLength(null), 0);
+  EXPECT_EQ(Text(PATHS::Join(null, STRING("x"))), "x");
+}
