@@ -7,7 +7,6 @@ list(APPEND ORLIXCORE_SOURCES
   framework/app/logswitch.cpp
   framework/app/orlix_win32.cpp
   framework/app/safestart.cpp
-  framework/app/sendmaildialog.cpp
 )
 # The trace and assertion report every layer writes to: built into the base layer, below text.
 set(ORLIXTRACE_SOURCES

@@ -1,6 +1,8 @@
 // EMAIL: one mail message with its receivers and the SMTP server to send it through.
 #pragma once
 
+#include <windows.h>
+
 #include "framework/app/orlixtypes.h"
 #include "framework/text/stringarray.h"
 #include "framework/text/strings.h"
@@ -12,6 +14,15 @@ class BASEIO;
 #define EMAIL_BOUNDARY "----=_OrLix_Mime_Part_08154711"
 // Milliseconds that Send gives every server reply (the end of the data has its own).
 #define EMAIL_SENDTIMEOUT 15000
+
+// The controls a send dialog template has: receiver (shown read-only), sender, subject, text, status
+// line, send button; its cancel button is IDCANCEL.
+#define EMAIL_IDC_RECEIVER 1001
+#define EMAIL_IDC_SENDER 1002
+#define EMAIL_IDC_SUBJECT 1003
+#define EMAIL_IDC_BODY 1004
+#define EMAIL_IDC_STATUS 1005
+#define EMAIL_IDC_SEND 1009
 
 // Called after a caller's device is connected, with the device and a reply buffer of size bytes; 0
 // ends the sending at once with the buffer's text as outcome.
@@ -36,6 +47,11 @@ public:
   int Send(STRING *outcome);
   // Sends message (CreateMailString's text); errortext receives at most size - 1 characters.
   int SendMail(const STRING &message, char *errortext, int size, int timeout);
+  // Shows the mail in the dialog templateid of the language module, owned by owner (NULL: none), with
+  // caption as its title; the send button sends it on the spot and may be pressed again after a
+  // failure. Returns Sent: 1 when a send succeeded, else 0. The edits of sender, subject and text stay
+  // in the mail.
+  int SendMailDialog(HWND owner, int templateid, const char *caption);
 
   STRING Sender;
   STRING SenderName;

@@ -30,7 +30,7 @@ BASEIO::BASEIO(const char *ourid, const char *calltype, const char *parm, unsign
 
 BASEIO::~BASEIO() {
   LOGIT("BASEIO::~BASEIO this= %p\n", static_cast<void *>(this));
-  ORLIX_ASSERT_TEXT(hThread == nullptr, "!this->hThread", nullptr);
+  ORLIX_ASSERT_TEXT(!hThread.IsValid(), "!this->hThread", nullptr);
   IsDead = TRUE;
   LOGIT("BASEIO::~BASEIO done\n");
 }
@@ -43,10 +43,10 @@ BOOL BASEIO::CheckAlive() const {
 BOOL BASEIO::ByteTraceOn() const { return !BytesHidden && LOGIT(NETLOG_BYTES, nullptr); }
 
 BOOL BASEIO::StartDaemon() {
-  if (hThread)
+  if (hThread.IsValid())
     return TRUE;
   hThread = OSYS::CreateThread(Daemon, this);
-  return hThread != nullptr;
+  return hThread.IsValid();
 }
 
 unsigned __stdcall BASEIO::Daemon(void *argument) {
@@ -75,13 +75,12 @@ void BASEIO::DaemonLoop() {
 
 void BASEIO::KillDaemon(BOOL markdead) {
   LOGIT("BASEIO::KillDaemon\n");
-  if (hThread) {
+  if (hThread.IsValid()) {
     LOGIT("BASEIO::KillDaemon about to post semKillThread\n");
     semKillThread.Set();
     LOGIT("BASEIO::KillDaemon after semKillThread posted\n");
     OSYS::WaitThread(hThread, -1);
     LOGIT("BASEIO::KillDaemon thread completed\n");
-    hThread = nullptr;
   } else {
     LOGIT("BASEIO::KillDaemon nothing to do (deamonless device or already killed)\n");
   }
@@ -100,7 +99,7 @@ void BASEIO::SetStatusCallback(BASEIOSTATUSCALLBACK callback, void *userdata) {
 void BASEIO::SetDataCallback(BASEIODATACALLBACK callback, void *userdata) {
   pfnDataCallback = callback;
   DataUserData = userdata;
-  if (hThread)
+  if (hThread.IsValid())
     return;
   ConstructorDone.Reset();
   StartDaemon();
@@ -192,7 +191,7 @@ BOOL BASEIO::ReadFromQueue(unsigned char *buffer, int *got, int room, int wait, 
     LOGIT("BASEIO::Read got %d byte from pushback\n", 1);
     return TRUE;
   }
-  if (Queue.Avail() == 0 && !hThread && (DeviceFlags & DEVFLAG_NODIRECTREAD) == 0) {
+  if (Queue.Avail() == 0 && !hThread.IsValid() && (DeviceFlags & DEVFLAG_NODIRECTREAD) == 0) {
     ReadDeviceToRingbuffer(wait);
     wait = 0;
   }

@@ -8,6 +8,7 @@
 
 #include "framework/app/orlixtypes.h"
 #include "framework/net/ringbuffers.h"
+#include "framework/os/owned.h"
 #include "framework/os/semaphores.h"
 #include "framework/text/hash.h"
 #include "framework/text/strings.h"
@@ -77,7 +78,7 @@ protected:
   BOOL CheckAlive() const;
 
   EVENTSEM semKillThread;
-  void *hThread = nullptr;
+  OWNEDHANDLE hThread;
   uint32_t magic1 = BASEIO_MAGIC;
   BOOL IsDead = FALSE;
   unsigned DeviceFlags;

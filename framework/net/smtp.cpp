@@ -1,5 +1,7 @@
 // The SMTP dialogue of EMAIL: greeting, EHLO or HELO, authentication, envelope, data and QUIT.
 #include <string.h>
+// Winsock's header goes before the Windows header that the mail's header brings.
+#include <winsock2.h>
 
 #include <memory>
 

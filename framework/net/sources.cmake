@@ -2,6 +2,7 @@ list(APPEND ORLIXCORE_SOURCES
   framework/net/email.cpp
   framework/net/ios.cpp
   framework/net/ringbuffers.cpp
+  framework/net/sendmaildialog.cpp
   framework/net/smtp.cpp
   framework/net/smtpreply.cpp
   framework/net/tcpaddress.cpp

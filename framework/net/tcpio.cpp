@@ -4,6 +4,8 @@
 
 #include <time.h>
 
+#include <utility>
+
 #include "framework/app/orlix.h"
 #include "framework/net/netlog.h"
 #include "framework/os/osys_win32.h"
@@ -89,12 +91,6 @@ BOOL TCPIPIO::AcceptCall() {
   return FALSE;
 }
 
-void TCPIPIO::CloseSocket(SOCKET socket) {
-  int error = WSAGetLastError();
-  closesocket(socket);
-  WSASetLastError(error);
-}
-
 int TCPIPIO::Select(SOCKET socket, int *read, int *write, BOOL connectrequest, int timeout, STRING *errortext) {
   timeval wait = {timeout / 1000, (timeout % 1000) * 1000};
   fd_set readset, writeset, exceptset;
@@ -144,8 +140,9 @@ int TCPIPIO::Select(SOCKET socket, int *read, int *write, BOOL connectrequest, i
 // One address of the record: connected within what is left of the deadline, or closed again.
 BOOL TCPIPIO::ConnectTo(const TCPHOSTRECORD &host, int index, uint64_t deadline) {
   const sockaddr_storage &address = host.Addresses[index];
-  SOCKET socket = ::socket(address.ss_family, SOCK_STREAM, IPPROTO_TCP);
-  if (socket == INVALID_SOCKET) {
+  OWNEDSOCKET owned(::socket(address.ss_family, SOCK_STREAM, IPPROTO_TCP));
+  SOCKET socket = owned.Get();
+  if (!owned.IsValid()) {
     LastError = TCPIPIO_ERR_NOSOCKET;
     LastErrorString = TCP::GetLastErrorString(TCP_LASTSOCKETERROR);
     return FALSE;
@@ -176,13 +173,12 @@ BOOL TCPIPIO::ConnectTo(const TCPHOSTRECORD &host, int index, uint64_t deadline)
       LastErrorString = TCP::GetLastErrorString(WSAETIMEDOUT);
     else if (LastErrorString.IsEmpty())
       LastErrorString = TCP::GetLastErrorString(error ? error : TCP_LASTSOCKETERROR);
-    CloseSocket(socket);
     return FALSE;
   }
   LOGIT("TCPIPIO::MakeCall after connect(): rc= %d\n", rc);
   PeerName.Format("%s (%s)", host.Name.Ptr(), host.Numeric.Ptr());
   LastError = 0;
-  Socket = socket;
+  Socket = std::move(owned);
   LastActivity = Now();
   return TRUE;
 }
@@ -230,7 +226,7 @@ int TCPIPIO::DevGetNumAvail() {
   if (!DevIsConnected())
     return 0;
   u_long avail = 0;
-  if (ioctlsocket(Socket, FIONREAD, &avail) != 0) {
+  if (ioctlsocket(Socket.Get(), FIONREAD, &avail) != 0) {
     LastError = TCPIPIO_ERR_IOCTL;
     LastErrorString = TCP::GetLastErrorString(TCP_LASTSOCKETERROR);
     return 0;
@@ -246,11 +242,11 @@ BOOL TCPIPIO::DevRead(void *buffer, int *length, int timeout) {
   if (!DevIsConnected())
     return FALSE;
   int read = 1;
-  int rc = Select(Socket, &read, nullptr, FALSE, timeout, &LastErrorString);
+  int rc = Select(Socket.Get(), &read, nullptr, FALSE, timeout, &LastErrorString);
   if (rc > 0) {
     // The socket does not block: recv takes what is there, 0 means the peer has closed, and a
     // wake-up without data (after urgent data) is no reason to drop the connection.
-    int n = recv(Socket, static_cast<char *>(buffer), wanted, 0);
+    int n = recv(Socket.Get(), static_cast<char *>(buffer), wanted, 0);
     if (n > 0) {
       *length = n;
       LastActivity = Now();
@@ -275,7 +271,7 @@ BOOL TCPIPIO::DevRead(void *buffer, int *length, int timeout) {
 }
 
 BOOL TCPIPIO::DevWrite(const void *bytes, int length) {
-  LOGIT("TCPIPIO::DevWrite l=%d on skt= %d \n", length, static_cast<int>(Socket));
+  LOGIT("TCPIPIO::DevWrite l=%d on skt= %d \n", length, static_cast<int>(Socket.Get()));
   if (!DevIsConnected())
     return FALSE;
   const char *data = static_cast<const char *>(bytes);
@@ -284,15 +280,15 @@ BOOL TCPIPIO::DevWrite(const void *bytes, int length) {
     MUTEXLOCK lock(WriteLock);
     while (done < length) {
       int write = 1;
-      rc = Select(Socket, nullptr, &write, FALSE, TCPIPIO_WRITEWAIT, &LastErrorString);
+      rc = Select(Socket.Get(), nullptr, &write, FALSE, TCPIPIO_WRITEWAIT, &LastErrorString);
       if (rc < 0)
         break;
       if (rc == 0 || !write) {
         LOGIT("TCPIPIO::DevWrite select for write failed, rrc= %d\n", rc);
         continue;
       }
-      LOGIT("TCPIPIO::DevWrite pending done ok on skt= %d\n", static_cast<int>(Socket));
-      rc = send(Socket, data + done, length - done, 0);
+      LOGIT("TCPIPIO::DevWrite pending done ok on skt= %d\n", static_cast<int>(Socket.Get()));
+      rc = send(Socket.Get(), data + done, length - done, 0);
       if (rc < 0)
         break;
       if (rc < length - done)
@@ -302,7 +298,7 @@ BOOL TCPIPIO::DevWrite(const void *bytes, int length) {
   }
   if (rc < 0) {
     LastErrorString = TCP::GetLastErrorString(TCP_LASTSOCKETERROR);
-    LOGIT("TCPIPIO::DevWrite error rc=%d on skt=%d, error=%s\n", rc, static_cast<int>(Socket), LastErrorString.Ptr());
+    LOGIT("TCPIPIO::DevWrite error rc=%d on skt=%d, error=%s\n", rc, static_cast<int>(Socket.Get()), LastErrorString.Ptr());
     DropCall();
     return FALSE;
   }
@@ -313,16 +309,17 @@ BOOL TCPIPIO::DevWrite(const void *bytes, int length) {
 }
 
 BOOL TCPIPIO::DropCall() {
-  LOGIT("TCPIPIO::DropCall socket= %d\n", static_cast<int>(Socket));
+  LOGIT("TCPIPIO::DropCall socket= %d\n", static_cast<int>(Socket.Get()));
   if (DevIsConnected()) {
-    SOCKET socket = Socket;
-    Socket = INVALID_SOCKET;
+    // Not connected any more from here on, whatever the shutdown says.
+    OWNEDSOCKET dropped(std::move(Socket));
+    SOCKET socket = dropped.Get();
     int rc = shutdown(socket, SD_BOTH);
     LOGIT("TCPIPIO::DropCall shutdown(%d) done, err= %d\n", static_cast<int>(socket), rc ? WSAGetLastError() : 0);
     SetBlocking(socket, TRUE);
     LOGIT("TCPIPIO::DropCall before soclose(%d)\n", static_cast<int>(socket));
-    rc = closesocket(socket);
-    LOGIT("TCPIPIO::DropCall soclose(%d) done, rc= %d\n", static_cast<int>(socket), rc);
+    dropped.Reset();
+    LOGIT("TCPIPIO::DropCall soclose(%d) done\n", static_cast<int>(socket));
     LastError = 0;
     PeerName = "<unknown>";
   }
@@ -343,11 +340,11 @@ STRING TCPIPIO::QueryStatus(const char *name) {
   if (request == "DEVICENAME")
     return STRING("TCPIP");
   if (request == "SOCKET")
-    return STRING(DevIsConnected() ? static_cast<int>(Socket) : -1);
+    return STRING(DevIsConnected() ? static_cast<int>(Socket.Get()) : -1);
   if (request == "ACCEPTPORT") {
     sockaddr_storage local = {};
     int length = sizeof(local);
-    if (!DevIsConnected() || getsockname(Socket, reinterpret_cast<sockaddr *>(&local), &length) != 0)
+    if (!DevIsConnected() || getsockname(Socket.Get(), reinterpret_cast<sockaddr *>(&local), &length) != 0)
       return STRING(-1);
     const sockaddr_in &v4 = reinterpret_cast<const sockaddr_in &>(local);
     return STRING(static_cast<int>(ntohs(v4.sin_port)));

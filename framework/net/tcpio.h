@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "framework/net/ios.h"
+#include "framework/os/owned.h"
 
 // LastError codes; QueryStatus("LASTERRORSTRING") gives their texts.
 #define TCPIPIO_ERR_NORESPONSE 4096
@@ -45,7 +46,7 @@ public:
   BOOL DevRead(void *buffer, int *length, int timeout) override;
   BOOL DevWrite(const void *bytes, int length) override;
   int DevGetNumAvail() override;
-  BOOL DevIsConnected() override { return Socket != INVALID_SOCKET; }
+  BOOL DevIsConnected() override { return Socket.IsValid(); }
   BOOL DevIsReady() override { return WinsockOk; }
   // destination: host and port, see SplitDestination. TRUE when connected; otherwise LastError and
   // LastErrorString tell why.
@@ -73,11 +74,10 @@ public:
 private:
   BOOL ConnectTo(const TCPHOSTRECORD &host, int index, uint64_t deadline);
   void TraceDump(const char *title, const void *bytes, int length);
-  void CloseSocket(SOCKET socket);
 
   BOOL WinsockOk = FALSE;
   BOOL IpToName = TRUE;
-  SOCKET Socket = INVALID_SOCKET;
+  OWNEDSOCKET Socket;
   STRING PeerName;
   STRING OwnName;
   MUTEXSEM WriteLock;

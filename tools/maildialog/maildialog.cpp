@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "framework/app/approot.h"
-#include "framework/app/sendmaildialog.h"
 #include "framework/net/email.h"
 #include "framework/ui/windows_win32.h"
 #include "lang/resource_ids.h"
@@ -33,7 +32,7 @@ int Dialog(const std::vector<std::string> &a) {
   EMAIL mail(a[4].c_str(), a[3].c_str(), a[5].c_str(), a[6].c_str(), a[2].c_str());
   WINDOW owner(WS_OVERLAPPEDWINDOW | WS_VISIBLE, "Mail dialog owner", 20, 20, 300, 200, nullptr, 0, 0, nullptr,
                nullptr);
-  int sent = SendMailDialog(mail, owner.Hwnd(), IDD_SENDMAIL, a[7].c_str());
+  int sent = mail.SendMailDialog(owner.Hwnd(), IDD_SENDMAIL, a[7].c_str());
   STRING result;
   result.Format("sent=%d\r\nreceiver=%s\r\nsender=%s\r\nsubject=%s\r\n", sent, mail.Receivers.Get(0)->Ptr(),
                 mail.Sender.Ptr(), mail.Subject.Ptr());

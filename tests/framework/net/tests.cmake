@@ -11,6 +11,11 @@ orlix_test(net_mail_test framework/net/email_test.cpp framework/net/smtpreply_te
   framework/net/tcpio_test.cpp framework/net/smtp_test.cpp framework/net/mailserver.cpp framework/os/oslog.cpp)
 target_link_libraries(net_mail_test PRIVATE ws2_32)
 set_tests_properties(net_mail_test PROPERTIES FIXTURES_REQUIRED mailserver)
+# The mail send dialog, hosted by tools/maildialog and sending to the test run's mail server.
+orlix_test(net_maildialog_test framework/net/sendmaildialog_test.cpp framework/net/mailserver.cpp)
+target_link_libraries(net_maildialog_test PRIVATE uidriver)
+add_dependencies(net_maildialog_test maildialog setupenglish setupgerman)
+set_tests_properties(net_maildialog_test PROPERTIES FIXTURES_REQUIRED mailserver)
 # The Date line under three time zones: Wine takes the zone from the Unix TZ of the process.
 set(MAIL_ZONES "CET-1" "EST5" "IST-5:30")
 set(MAIL_OFFSETS "+0100" "-0500" "+0530")

@@ -1,12 +1,10 @@
 // The send dialog: the mail's fields bound to the controls, and the send button's action with its boxes.
-#include "framework/app/sendmaildialog.h"
+#include "framework/net/email.h"
 
 #include "framework/app/approot.h"
 #include "framework/app/orlix.h"
 #include "framework/app/orlix_win32.h"
-#include "framework/net/email.h"
 #include "framework/ui/datadialogs.h"
-#include "lang/resource_ids.h"
 
 #define SENDMAIL_ADDRESSCHARS 128
 #define SENDMAIL_BODYCHARS 8192
@@ -33,7 +31,7 @@ STRING Text(int index) {
 }
 
 void SetStatus(HWND dialog, const STRING &text) {
-  CONTROL status(dialog, IDC_MAIL_STATUS);
+  CONTROL status(dialog, EMAIL_IDC_STATUS);
   status.SetText(text.Ptr());
   // The dialogue with the server blocks this thread: show the line now.
   UpdateWindow(status.Hwnd());
@@ -41,11 +39,11 @@ void SetStatus(HWND dialog, const STRING &text) {
 
 void SendAction(void *userdata, int, HWND dialog, STRING *) {
   EMAIL &mail = *static_cast<EMAIL *>(userdata);
-  *mail.Receivers.Get(0) = CONTROL(dialog, IDC_MAIL_RECEIVER).GetText();
-  mail.Sender = CONTROL(dialog, IDC_MAIL_SENDER).GetText();
-  mail.Subject = CONTROL(dialog, IDC_MAIL_SUBJECT).GetText();
-  mail.Body = CONTROL(dialog, IDC_MAIL_BODY).GetText();
-  CONTROL send(dialog, IDC_MAIL_SEND), close(dialog, IDCANCEL);
+  *mail.Receivers.Get(0) = CONTROL(dialog, EMAIL_IDC_RECEIVER).GetText();
+  mail.Sender = CONTROL(dialog, EMAIL_IDC_SENDER).GetText();
+  mail.Subject = CONTROL(dialog, EMAIL_IDC_SUBJECT).GetText();
+  mail.Body = CONTROL(dialog, EMAIL_IDC_BODY).GetText();
+  CONTROL send(dialog, EMAIL_IDC_SEND), close(dialog, IDCANCEL);
   send.Enable(FALSE);
   close.Enable(FALSE);
   if (mail.Body.Length() >= SENDMAIL_MINBODY) {
@@ -71,26 +69,26 @@ void SendAction(void *userdata, int, HWND dialog, STRING *) {
 
 } // namespace
 
-int SendMailDialog(EMAIL &mail, HWND owner, int templateid, const char *caption) {
-  STRING receiver = mail.Receivers.Count() ? *mail.Receivers.Get(0) : STRING("");
-  if (!mail.Receivers.Count())
-    mail.Receivers.Add(receiver);
-  STRING sender = mail.Sender, subject = mail.Subject, body = mail.Body, parameter("");
+int EMAIL::SendMailDialog(HWND owner, int templateid, const char *caption) {
+  STRING receiver = Receivers.Count() ? *Receivers.Get(0) : STRING("");
+  if (!Receivers.Count())
+    Receivers.Add(receiver);
+  STRING sender = Sender, subject = Subject, body = Body, parameter("");
   LOGIT("EMAIL::SendMailDialog template %d, owner %p\n", templateid, static_cast<void *>(owner));
   DATADIALOGBOX box(templateid, WINDOW(owner), nullptr);
   box.SetText(StringCheckNull(caption, "SendMailDialog"));
-  box.AddItem(new ENTRYITEM(IDC_MAIL_RECEIVER, &receiver, SENDMAIL_ADDRESSCHARS));
-  box.AddItem(new ENTRYITEM(IDC_MAIL_SENDER, &sender, SENDMAIL_ADDRESSCHARS));
-  box.AddItem(new ENTRYITEM(IDC_MAIL_SUBJECT, &subject, SENDMAIL_ADDRESSCHARS));
-  box.AddItem(new ENTRYITEM(IDC_MAIL_BODY, &body, SENDMAIL_BODYCHARS));
-  box.AddItem(new PUSHITEM(IDC_MAIL_SEND, &parameter, SendAction, &mail, 0));
-  SendDlgItemMessageA(box.Hwnd(), IDC_MAIL_RECEIVER, EM_SETREADONLY, TRUE, 0);
-  CONTROL(box.Hwnd(), IDC_MAIL_BODY).AddStyle(ES_WANTRETURN);
+  box.AddItem(new ENTRYITEM(EMAIL_IDC_RECEIVER, &receiver, SENDMAIL_ADDRESSCHARS));
+  box.AddItem(new ENTRYITEM(EMAIL_IDC_SENDER, &sender, SENDMAIL_ADDRESSCHARS));
+  box.AddItem(new ENTRYITEM(EMAIL_IDC_SUBJECT, &subject, SENDMAIL_ADDRESSCHARS));
+  box.AddItem(new ENTRYITEM(EMAIL_IDC_BODY, &body, SENDMAIL_BODYCHARS));
+  box.AddItem(new PUSHITEM(EMAIL_IDC_SEND, &parameter, SendAction, this, 0));
+  SendDlgItemMessageA(box.Hwnd(), EMAIL_IDC_RECEIVER, EM_SETREADONLY, TRUE, 0);
+  CONTROL(box.Hwnd(), EMAIL_IDC_BODY).AddStyle(ES_WANTRETURN);
   CONTROL(box.Hwnd(), IDCANCEL).SetText(GetLocale() == LOCALE_ID_GERMAN ? "Abbruch" : "Cancel");
   // The user comes to write: the text field takes the focus once the box is shown.
-  PostMessageA(box.Hwnd(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(box.Hwnd(), IDC_MAIL_BODY)), TRUE);
-  mail.Sent = 0;
+  PostMessageA(box.Hwnd(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(box.Hwnd(), EMAIL_IDC_BODY)), TRUE);
+  Sent = 0;
   box.Process(FALSE);
-  LOGIT("EMAIL::SendMailDialog done, sent= %d\n", mail.Sent);
-  return mail.Sent;
+  LOGIT("EMAIL::SendMailDialog done, sent= %d\n", Sent);
+  return Sent;
 }
