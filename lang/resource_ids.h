@@ -6,11 +6,59 @@
 #define IDI_PRODUCT 101
 #define IDB_HEADER 2070
 
+/* The wizard window (template IDD_WIZARD) and its controls. */
+#define IDD_WIZARD 10702
+#define IDC_WIZARD_LINEBELOWHEADER 100
+#define IDC_WIZARD_LINEABOVEBUTTONS 101
+#define IDC_WIZARD_BACK 148
+#define IDC_WIZARD_NEXT 149
+#define IDC_WIZARD_CANCEL 2
+#define IDC_WIZARD_HEADING 666
+#define IDC_WIZARD_DESCRIPTION 667
+#define IDC_WIZARD_HIDDEN 901
+#define IDC_WIZARD_PAGEAREA 914
+#define IDC_WIZARD_HEADERBAND 915
+#define IDC_WIZARD_HEADERICON 916
+
 /* Strings of the language modules. */
 #define IDS_MSGBOX_TITLE 2900
+/* Heading and description of the install steps: directory, licence, copying, welcome, advertising,
+   program group, finish. IDS_DIRECTORY_HEADING is also the folder browser's title. */
+#define IDS_DIRECTORY_HEADING 2902
+#define IDS_DIRECTORY_DESCRIPTION 2903
+#define IDS_LICENSE_HEADING 2904
+#define IDS_LICENSE_DESCRIPTION 2905
+#define IDS_COPY_HEADING 2906
+#define IDS_COPY_DESCRIPTION 2907
+#define IDS_COPY_STATUS_COPYING 2909
+#define IDS_COPY_STATUS_DONE 2911
+#define IDS_WELCOME_HEADING 2912
+#define IDS_WELCOME_DESCRIPTION 2913
+#define IDS_ADVERTISE_HEADING 2914
+#define IDS_ADVERTISE_DESCRIPTION 2915
+#define IDS_STARTMENU_HEADING 2916
+#define IDS_STARTMENU_DESCRIPTION 2917
+#define IDS_FINISH_HEADING 2918
+#define IDS_FINISH_DESCRIPTION 2919
+/* The suffix that marks this language's keys in "setup.cfg" and the advertisement file. */
+#define IDS_CONFIG_LANGUAGE_SUFFIX 2980
+#define IDS_ERROR_NO_CEAPPMGR 2983
+/* A number: the language group of the licence (49 German, 12 French, anything else the rest). */
+#define IDS_LICENSE_LANGUAGE_GROUP 2984
+#define IDS_ERROR_NO_SETUPCFG 2985
+#define IDS_ERROR_NO_DAO 2986
+#define IDS_ASK_CANCEL 2987
+/* Retry question for a failed extraction, with $FILE and $PROGRAM. */
+#define IDS_ASK_RETRY_EXTRACT 2988
 /* The question before an archive member replaces a file the configuration names: text with one %s, title. */
 #define IDS_ASK_OVERWRITE 2992
 #define IDS_ASK_OVERWRITE_TITLE 2993
+/* The closing message, with $PROGRAM. */
+#define IDS_CLOSING_MESSAGE 2994
+/* The uninstall shortcut's name, with $PROGRAM. */
+#define IDS_UNINSTALL_SHORTCUT 2998
+/* The wizard's Cancel button on the final step. */
+#define IDS_WIZARD_FINISH 3000
 /* Results of the administrative commands: printer added, printer removed, registry write failed, succeeded. */
 #define IDS_ADMIN_PRINTERADDED 3300
 #define IDS_ADMIN_PRINTERREMOVED 3301

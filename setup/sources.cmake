@@ -4,6 +4,7 @@ list(APPEND ORLIXCORE_SOURCES
   setup/install.cpp
   setup/main.cpp
   setup/setupcfg.cpp
+  setup/setupdialog.cpp
   setup/setupstate.cpp
   setup/uninstall.cpp
 )

@@ -1,4 +1,6 @@
-// Application windows: a window class of their own per window and the framework window procedure.
+// Application windows: one window class per kind of window and the framework window procedure.
+#include <vector>
+
 #include "framework/app/orlix.h"
 #include "framework/os/osys_win32.h"
 #include "framework/ui/windows_win32.h"
@@ -6,7 +8,24 @@
 
 namespace {
 
-LONG WindowClassCounter = 0;
+// Unnamed windows share one class per kind (icon id and cursor): classes are never unregistered, so a
+// class per window would pile up for the process's lifetime.
+struct WINDOWKIND {
+  int IconId;
+  HCURSOR Cursor;
+};
+std::vector<WINDOWKIND> WindowKinds;
+
+STRING ClassNameOfKind(int iconid, HCURSOR cursor) {
+  size_t kind = 0;
+  while (kind < WindowKinds.size() && (WindowKinds[kind].IconId != iconid || WindowKinds[kind].Cursor != cursor))
+    kind++;
+  if (kind == WindowKinds.size())
+    WindowKinds.push_back({iconid, cursor});
+  STRING name;
+  name.Format("AppWindow%d", static_cast<int>(kind));
+  return name;
+}
 
 HICON WindowIcon(HMODULE resources, int id) {
   HICON icon = LoadIconA(resources, MAKEINTRESOURCEA(id));
@@ -35,13 +54,14 @@ void RegisterWindowClass(const STRING &classname, HMODULE resources, int id, HCU
   RegisterClassA(&windowclass);
 }
 
-// Hands every message to the object stored at creation; the hook sees it first.
+// Hands every message to the object stored at creation; the hook sees it first and may answer it.
 LRESULT CallWindowObject(WINDOW *window, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   LRESULT hooked = window->HookProc ? window->HookProc(hwnd, msg, wParam, lParam) : 0;
   LogHotKey(msg, wParam);
   if (msg == WM_DESTROY)
     window->MsgProc(WM_DESTROY, wParam, lParam);
-  return hooked | window->MsgProc(msg, wParam, lParam);
+  // A hook's result (a brush for WM_CTLCOLORSTATIC) is returned as it is, as in the dialog procedure.
+  return hooked ? hooked : window->MsgProc(msg, wParam, lParam);
 }
 
 LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -70,7 +90,7 @@ WINDOW::WINDOW(DWORD style, const char *title, int x, int y, int width, int heig
   Id = id;
   STRING name(classname);
   if (name.IsEmpty())
-    name.Format("AppWindow%ld", InterlockedIncrement(&WindowClassCounter) - 1);
+    name = ClassNameOfKind(id, cursor);
   HMODULE resources = static_cast<HMODULE>(OSYS::GetResourceModule());
   RegisterWindowClass(name, resources, id, cursor);
   HMENU menu = (style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(id))

@@ -107,10 +107,12 @@ BOOL DATADIALOGBASE::IsConcerned(const DISABLEITEM &entry, HWND sender) const {
   return IsRadio(sender) && controlling && IsRadio(controlling);
 }
 
-// Applies all entries of entry i's dependent together.
+// Applies all entries of entry i's dependent together. Their mode flags belong to the dependent, so the
+// result does not depend on which of its controlling controls changed.
 void DATADIALOGBASE::ApplyEntry(int i) {
   const DISABLEITEM &first = DisableItems[i];
   int total = 0, hits = 0;
+  unsigned modes = 0;
   for (int j = 0; j < *DisableItemCount; j++) {
     DISABLEITEM &entry = DisableItems[j];
     if (entry.DependentDialog != first.DependentDialog || entry.DependentId != first.DependentId)
@@ -118,10 +120,11 @@ void DATADIALOGBASE::ApplyEntry(int i) {
     entry.Visited = TRUE;
     total++;
     hits += ConditionHolds(entry) ? 1 : 0;
+    modes |= entry.Flags & (DEPEND_ALL | DEPEND_HIDE);
   }
-  BOOL disable = hits > 0 && (hits == total || !(first.Flags & DEPEND_ALL));
+  BOOL disable = hits > 0 && (hits == total || !(modes & DEPEND_ALL));
   CONTROL dependent(first.DependentDialog, first.DependentId);
-  BOOL hide = (GetWindowLongA(dependent.Hwnd(), GWL_EXSTYLE) & WS_EX_CONTROLPARENT) || (first.Flags & DEPEND_HIDE);
+  BOOL hide = (GetWindowLongA(dependent.Hwnd(), GWL_EXSTYLE) & WS_EX_CONTROLPARENT) || (modes & DEPEND_HIDE);
   if (hide)
     ShowDependent(GetHwnd(), dependent, !disable);
   else

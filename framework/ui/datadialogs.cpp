@@ -109,7 +109,9 @@ void DATADIALOGBOX::Cancel() {
 }
 
 int DATADIALOGBOX::Process(BOOL visible) {
-  StoreFlag = TRUE;
+  ResetStore();
+  for (int i = 0; i < SubDialogCount; i++)
+    SubDialogs[i].Dialog->ResetStore();
   PutAll();
   return DATADIALOG::Process(visible);
 }
@@ -122,6 +124,8 @@ LRESULT DATADIALOGBOX::OnButton(int id) {
 
 // Closing the window ends the box with 0, as Cancel does, and so stores nothing either.
 LRESULT DATADIALOGBOX::OnClose() {
+  if (IsCancelDisabled())
+    return 1;
   Cancel();
   return DATADIALOG::OnClose();
 }

@@ -56,6 +56,8 @@ public:
   virtual void PutAll();
   virtual void GetAll();
   virtual void Cancel();
+  // A new run stores again what the last one cancelled.
+  void ResetStore() { StoreFlag = TRUE; }
 
   DATADIALOGBASE(const DATADIALOGBASE &) = delete;
   DATADIALOGBASE &operator=(const DATADIALOGBASE &) = delete;

@@ -54,7 +54,9 @@ void LISTITEM::Put(HWND dialog) {
     for (int i = 0; i < Entries->Count(); i++)
       pList->AddString(Entries->Get(i)->Ptr());
   }
-  pList->SetSelection(pValue ? pValue->ToInt() : -1, TRUE);
+  // -1 clears: selecting index -1 of a multiple-selection list would select every entry.
+  int index = pValue ? pValue->ToInt() : -1;
+  pList->SetSelection(index, index >= 0);
 }
 
 PUSHITEM::PUSHITEM(int id, STRING *value, PUSHCALLBACK callback, void *userdata, int actionvalue)

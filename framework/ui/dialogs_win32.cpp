@@ -2,6 +2,7 @@
 #include "framework/app/orlix.h"
 #include "framework/os/osys_win32.h"
 #include "framework/ui/helpfile_win32.h"
+#include "framework/ui/wincontrols_win32.h"
 #include "framework/ui/windows_win32.h"
 #include "framework/ui/winkeys.h"
 
@@ -24,6 +25,20 @@ BOOL ReachesMsgProc(UINT msg) {
   return FALSE;
 }
 
+// The dialog manager takes these results as they are; for all other messages the procedure only says
+// "handled", and the result itself is read from DWLP_MSGRESULT.
+BOOL IsDirectResult(UINT msg) {
+  return (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC) || msg == WM_INITDIALOG || msg == WM_COMPAREITEM ||
+         msg == WM_VKEYTOITEM || msg == WM_CHARTOITEM || msg == WM_QUERYDRAGICON;
+}
+
+INT_PTR DialogResult(HWND hwnd, UINT msg, LRESULT result) {
+  if (result == 0 || IsDirectResult(msg))
+    return result;
+  SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, result);
+  return TRUE;
+}
+
 // Hot keys work in every dialog, whichever control has the focus.
 BOOL IsHotKeyFor(HWND dialog, const MSG &msg) {
   return (msg.hwnd == dialog || IsChild(dialog, msg.hwnd)) && LogHotKey(msg.message, msg.wParam);
@@ -42,8 +57,10 @@ DIALOG::DIALOG(int templateid, HWND parent, HMODULE module) {
   ORLIX_ASSERT(this->hWnd, STRING(templateid).Ptr());
   if (!hWnd)
     return;
-  if (!IsChildStyle())
+  if (!IsChildStyle()) {
     CenterWindow(WINDOW(parent).GetTopLevel().Hwnd());
+    return; // a top-level window's id slot holds its menu: WM_QUERYID answers for it instead
+  }
   if (GetWindowLongPtrA(hWnd, GWL_ID) == 0)
     SetWindowLongPtrA(hWnd, GWL_ID, templateid);
 }
@@ -68,11 +85,13 @@ INT_PTR CALLBACK DIALOG::DialogProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPA
     dialog->hWnd = nullptr;
     return 0;
   }
+  if (msg == WM_ENDMODAL)
+    dialog->RequestEnd(static_cast<int>(wParam));
   LRESULT hooked = dialog->HookProc ? dialog->HookProc(hwnd, msg, wParam, lParam) : 0;
   LogHotKey(msg, wParam);
   if (msg == WM_DESTROY)
     dialog->FilterMessage(WM_DESTROY, wParam, lParam);
-  return hooked ? hooked : dialog->DlgProc(msg, wParam, lParam);
+  return DialogResult(hwnd, msg, hooked ? hooked : dialog->DlgProc(msg, wParam, lParam));
 }
 
 LRESULT DIALOG::DlgProc(UINT msg, WPARAM wParam, LPARAM lParam) { return FilterMessage(msg, wParam, lParam); }
@@ -86,6 +105,10 @@ LRESULT DIALOG::FilterMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   if (msg == WM_DEFERREDCREATE)
     return DlgProc(WM_INITDIALOG, 0, 0);
+  if (msg == WM_COMMAND && IsDisabledButtonCommand(wParam, lParam)) {
+    LOGIT("DIALOG::DlgProc %d ignores command %d of a disabled or hidden button\n", Id, LOWORD(wParam));
+    return 1;
+  }
   return ReachesMsgProc(msg) ? MsgProc(msg, wParam, lParam) : 0;
 }
 
@@ -106,41 +129,66 @@ LRESULT DIALOG::OnButton(int id) {
 }
 
 LRESULT DIALOG::OnClose() {
-  EndDialog(0);
+  if (!IsCancelDisabled())
+    EndDialog(0);
   return 1;
+}
+
+// The system's dialog manager sends Cancel on Escape and on the close box even while the button is disabled.
+BOOL DIALOG::IsCancelDisabled() const {
+  HWND cancel = GetDlgItem(hWnd, IDCANCEL);
+  return cancel && !IsWindowEnabled(cancel);
+}
+
+// A person cannot press a disabled or hidden button; the keyboard's Escape and Enter still report one.
+BOOL DIALOG::IsDisabledButtonCommand(WPARAM wParam, LPARAM lParam) {
+  CONTROL sender(reinterpret_cast<HWND>(lParam), -1);
+  if (HIWORD(wParam) != BN_CLICKED || !lParam || !sender.IsPushButton())
+    return FALSE;
+  return !sender.IsEnabled() || !(GetWindowLongA(sender.Hwnd(), GWL_STYLE) & WS_VISIBLE);
 }
 
 BOOL DIALOG::IsDialogMessage(HWND dialog, MSG *msg) { return ::IsDialogMessageA(dialog, msg); }
 
 BOOL DIALOG::EndDialog(int result) { return PostMessageA(hWnd, WM_ENDMODAL, static_cast<WPARAM>(result), 0); }
 
+void DIALOG::RequestEnd(int result) {
+  EndRequested = TRUE;
+  EndResult = result;
+}
+
+// Whichever loop dispatched the end request (this one, a pump inside a push action or a message box's
+// own loop), this loop sees it after that message.
 int DIALOG::RunModalLoop() {
   HWND self = hWnd;
   MSG msg;
-  for (;;) {
-    BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-    if (got <= 0)
-      return EndOnQuit(got, msg);
-    if (PreTranslateMessage(&msg) || IsHotKeyFor(self, msg))
-      continue;
-    BOOL controltab = msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0;
-    if (controltab)
-      msg.hwnd = self;
-    else if (msg.message != WM_ENDMODAL && IsDialogMessage(self, &msg))
-      continue;
-    if (HELPFILE::Get().PreTranslate(&msg))
-      continue;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-    if (msg.message == WM_ENDMODAL && msg.hwnd == self) {
-      OnEndModal(msg.wParam);
-      return static_cast<int>(msg.wParam);
-    }
+  while (!EndRequested) {
     if (!IsWindow(self)) {
       LOGIT("DIALOG::RunModalLoop dialog %d destroyed while modal\n", Id);
       return 0;
     }
+    BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (got <= 0)
+      return EndOnQuit(got, msg);
+    HandleModalMessage(self, msg);
   }
+  EndRequested = FALSE;
+  OnEndModal(static_cast<WPARAM>(EndResult));
+  return EndResult;
+}
+
+void DIALOG::HandleModalMessage(HWND self, MSG &msg) {
+  if (PreTranslateMessage(&msg) || IsHotKeyFor(self, msg))
+    return;
+  BOOL controltab = msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0;
+  if (controltab)
+    msg.hwnd = self;
+  else if (msg.message != WM_ENDMODAL && IsDialogMessage(self, &msg))
+    return;
+  if (HELPFILE::Get().PreTranslate(&msg))
+    return;
+  TranslateMessage(&msg);
+  DispatchMessageA(&msg);
 }
 
 // A quit request ends the dialog as cancelled and stays queued for the loop that waits for it.
@@ -155,6 +203,7 @@ int DIALOG::Process(BOOL visible) {
   WINDOW owner = GetOwner();
   HWND parent = ::GetParent(hWnd);
   BOOL disabled = owner.IsValid() && (!IsChildStyle() || owner.Hwnd() != parent);
+  BOOL ownerenabled = owner.IsEnabled();
   if (disabled)
     owner.Enable(FALSE);
   if (!visible) {
@@ -163,7 +212,7 @@ int DIALOG::Process(BOOL visible) {
   }
   int result = RunModalLoop();
   if (disabled)
-    owner.Enable(TRUE);
+    owner.Enable(ownerenabled);
   if (!visible)
     Show(FALSE);
   return result;

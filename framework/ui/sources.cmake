@@ -7,6 +7,7 @@ list(APPEND ORLIXCORE_SOURCES
   framework/ui/dialogs_win32.cpp
   framework/ui/folderbrowser_win32.cpp
   framework/ui/helpfile_win32.cpp
+  framework/ui/hline3d_win32.cpp
   framework/ui/htmlhelp_win32.cpp
   framework/ui/wincontrols_win32.cpp
   framework/ui/windispatch_win32.cpp

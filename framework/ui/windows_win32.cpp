@@ -204,8 +204,10 @@ BOOL WINDOW::IsDropdownCombo() const {
   return IsClass("ComboBox") && (GetWindowLongA(hWnd, GWL_STYLE) & 7) == CBS_DROPDOWN;
 }
 
-// A child takes the first focus when it is a tab stop a user could act on, or a checked button.
+// A child takes the first focus when it is a visible tab stop a user could act on, or a visible checked button.
 static BOOL TakesFirstFocus(HWND child) {
+  if (!(GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE))
+    return FALSE; // a hidden field, not an invisible dialog
   WINDOW control(child);
   LONG style = GetWindowLongA(child, GWL_STYLE);
   BOOL usable = (style & WS_TABSTOP) && !control.IsClass("STATIC") && IsWindowEnabled(child) &&

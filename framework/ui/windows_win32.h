@@ -167,6 +167,10 @@ public:
   virtual int RunModalLoop();
   // Posts WM_ENDMODAL with result; the loop ends once every message queued before it is handled.
   virtual BOOL EndDialog(int result);
+  // Records the end request of a dispatched WM_ENDMODAL, whichever loop dispatched it.
+  void RequestEnd(int result);
+  // TRUE when the dialog has a Cancel button and it is disabled: Escape and closing are then ignored.
+  BOOL IsCancelDisabled() const;
 
   static INT_PTR CALLBACK DialogProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -176,7 +180,12 @@ protected:
 private:
   LRESULT InitDialogResult();
   int EndOnQuit(BOOL got, const MSG &msg);
+  void HandleModalMessage(HWND self, MSG &msg);
   LRESULT FilterMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  static BOOL IsDisabledButtonCommand(WPARAM wParam, LPARAM lParam);
+
+  BOOL EndRequested = FALSE;
+  int EndResult = 0;
 };
 
 // Dispatches up to count pending messages of the calling thread; count minus the number dispatched.

@@ -4,3 +4,6 @@ add_dependencies(e2e_startup_test setup setupenglish setupgerman plantedversion 
 orlix_test(e2e_admin_test e2e/admin_test.cpp e2e/setuprun.cpp)
 target_link_libraries(e2e_admin_test PRIVATE uidriver)
 add_dependencies(e2e_admin_test setup setupenglish setupgerman testhook testhook_newonly)
+orlix_test(e2e_wizard_test e2e/wizard_test.cpp)
+target_link_libraries(e2e_wizard_test PRIVATE uidriver)
+add_dependencies(e2e_wizard_test wizardrun wizardrunenglish wizardrungerman)

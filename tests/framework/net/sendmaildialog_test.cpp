@@ -75,18 +75,20 @@ public:
   std::string SendAndConfirm(const LANGUAGE &language, const char *screenshot = nullptr) {
     UIDRIVER::Click(Dialog, IDC_SEND);
     // The box belongs to the dialog, which it keeps from being used meanwhile.
-    HWND box = UIDRIVER::WaitForOwnedWindow(Dialog, language.ConnectTitle, 20000);
+    HWND box = UIDRIVER::WaitForMessageBox(Dialog, 20000);
     if (!box)
       return std::string();
+    EXPECT_EQ(UIDRIVER::GetText(box), language.ConnectTitle);
     if (screenshot)
       UIDRIVER::SaveScreenshot(box, Shot(screenshot).c_str());
     return UIDRIVER::AnswerMessageBox(box, IDOK);
   }
   // Answers the box that reports the outcome; its text.
   std::string Outcome(const char *screenshot = nullptr) {
-    HWND box = UIDRIVER::WaitForOwnedWindow(Dialog, Caption.c_str(), 20000);
+    HWND box = UIDRIVER::WaitForMessageBox(Dialog, 20000);
     if (!box)
       return std::string();
+    EXPECT_EQ(UIDRIVER::GetText(box), Caption);
     if (screenshot)
       UIDRIVER::SaveScreenshot(box, Shot(screenshot).c_str());
     return UIDRIVER::AnswerMessageBox(box, IDOK);
@@ -187,7 +189,7 @@ TEST(SendDialogShortText, SendsNothingAndLeavesOnlyDone) {
   run.WaitUntilIdle();
   EXPECT_EQ(run.Text(IDCANCEL), ENGLISH.Done);
   EXPECT_FALSE(run.Enabled(IDC_SEND));
-  EXPECT_EQ(UIDRIVER::WaitForOwnedWindow(run.Dialog, ENGLISH.ConnectTitle, 1000), nullptr);
+  EXPECT_EQ(UIDRIVER::WaitForMessageBox(run.Dialog, 1000), nullptr);
   EXPECT_EQ(run.Close(), 0);
 }
 

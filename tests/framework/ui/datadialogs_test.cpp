@@ -1,6 +1,8 @@
 // Data dialogs on a real template: items round trip, disable items follow the controls, push items act.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "framework/text/stringarray.h"
 #include "framework/ui/datadialogs.h"
 #include "tests/framework/ui/testdialogs.h"
@@ -127,6 +129,21 @@ TEST_P(ListItems, SelectionRoundTrips) {
   EXPECT_STREQ(placed.Ptr(), GetParam().Initial);
 }
 
+// -1 selects nothing in a multiple-selection list too (LB_SETSEL with -1 would select every entry).
+TEST(ListItems, MultipleSelectionBoundToMinusOneSelectsNothing) {
+  STRINGARRAY entries(STRING("a|b|c"), "|");
+  STRING value("-1");
+  BOX box;
+  box.AddItem(new LISTITEM(IDC_MULTILIST, &value, &entries));
+  LRESULT selected = -2;
+  box.Run([&](HWND window) {
+    selected = SendMessageA(GetDlgItem(window, IDC_MULTILIST), LB_GETSELCOUNT, 0, 0);
+    UIDRIVER::Click(window, IDOK);
+  });
+  EXPECT_EQ(selected, 0);
+  EXPECT_STREQ(value.Ptr(), "-1");
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ListItems,
                          ::testing::Values(LISTCASE{"-1", -1, nullptr, "-1"}, LISTCASE{"1", 1, "c", "2"},
                                            LISTCASE{"0", 0, nullptr, "0"}));
@@ -148,27 +165,57 @@ TEST(DisableItems, EmptyFieldKeepsTheButtonDisabledUntilTyping) {
   EXPECT_TRUE(after);
 }
 
-TEST(DisableItems, OneConditionOrAllOfThem) {
+struct DEPENDCASE {
+  const char *Name;
+  std::vector<int> Clicks;
+  bool Either;
+  bool Both;
+};
+
+class OneOrAll : public ::testing::TestWithParam<DEPENDCASE> {};
+
+// "Either" is disabled by A or B; "Both" carries DEPEND_ALL on its entry for A only, and is disabled only
+// when A and B are checked, whichever box changed last.
+TEST_P(OneOrAll, DependentFollowsItsConditionsNotTheEntryThatFired) {
   BOX box;
   box.AddDisableItem(nullptr, IDC_EITHER, nullptr, IDC_CHECKA, DEPEND_SET, "");
   box.AddDisableItem(nullptr, IDC_EITHER, nullptr, IDC_CHECKB, DEPEND_SET, "");
   box.AddDisableItem(nullptr, IDC_BOTH, nullptr, IDC_CHECKA, DEPEND_SET | DEPEND_ALL, "");
   box.AddDisableItem(nullptr, IDC_BOTH, nullptr, IDC_CHECKB, DEPEND_SET, "");
-  bool either[3], both[3];
+  bool either = false, both = false;
+  std::vector<int> clicks = GetParam().Clicks;
   box.Run([&](HWND window) {
-    either[0] = Enabled(window, IDC_EITHER), both[0] = Enabled(window, IDC_BOTH);
-    ClickNow(window, IDC_CHECKA);
-    either[1] = Enabled(window, IDC_EITHER), both[1] = Enabled(window, IDC_BOTH);
-    ClickNow(window, IDC_CHECKB);
-    either[2] = Enabled(window, IDC_EITHER), both[2] = Enabled(window, IDC_BOTH);
+    for (int id : clicks)
+      ClickNow(window, id);
+    either = Enabled(window, IDC_EITHER), both = Enabled(window, IDC_BOTH);
     UIDRIVER::Click(window, IDCANCEL);
   });
-  EXPECT_TRUE(either[0]);
-  EXPECT_TRUE(both[0]);
-  EXPECT_FALSE(either[1]);
-  EXPECT_TRUE(both[1]);
-  EXPECT_FALSE(either[2]);
-  EXPECT_FALSE(both[2]);
+  EXPECT_EQ(either, GetParam().Either);
+  EXPECT_EQ(both, GetParam().Both);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, OneOrAll,
+    ::testing::Values(DEPENDCASE{"none", {}, true, true}, DEPENDCASE{"a", {IDC_CHECKA}, false, true},
+                      DEPENDCASE{"b", {IDC_CHECKB}, false, true},
+                      DEPENDCASE{"a_then_b", {IDC_CHECKA, IDC_CHECKB}, false, false},
+                      DEPENDCASE{"b_then_a", {IDC_CHECKB, IDC_CHECKA}, false, false},
+                      DEPENDCASE{"both_then_a_off", {IDC_CHECKA, IDC_CHECKB, IDC_CHECKA}, false, true}),
+    [](const ::testing::TestParamInfo<DEPENDCASE> &info) { return std::string(info.param.Name); });
+
+// The hide mode of one entry belongs to the dependent: a change of the other entry's box hides it too.
+TEST(DisableItems, HideModeHoldsWhicheverEntryFired) {
+  BOX box;
+  box.AddDisableItem(nullptr, IDC_HIDDENEDIT, nullptr, IDC_CHECKA, DEPEND_SET | DEPEND_HIDE, "");
+  box.AddDisableItem(nullptr, IDC_HIDDENEDIT, nullptr, IDC_CHECKB, DEPEND_SET, "");
+  bool visible = true, enabled = false;
+  box.Run([&](HWND window) {
+    ClickNow(window, IDC_CHECKB);
+    visible = Visible(window, IDC_HIDDENEDIT), enabled = Enabled(window, IDC_HIDDENEDIT);
+    UIDRIVER::Click(window, IDCANCEL);
+  });
+  EXPECT_FALSE(visible);
+  EXPECT_TRUE(enabled);
 }
 
 TEST(DisableItems, HiddenFieldTakesItsLabelAlong) {
@@ -254,6 +301,32 @@ TEST(DataDialog, SixtyFifthItemIsReportedAndTheOthersKeepWorking) {
     UIDRIVER::Click(window, IDOK);
   });
   EXPECT_EQ(shown, "kept");
+}
+
+// A sub-dialog binding a control of the box: stores with it and is cancelled with it.
+class SUBDIALOG : public DATADIALOGBASE {
+public:
+  SUBDIALOG(HWND box, STRING *value) : Box(box) { AddItem(new ENTRYITEM(IDC_HIDDENEDIT, value, 40)); }
+  HWND GetHwnd() const override { return Box; }
+
+private:
+  HWND Box;
+};
+
+TEST(DataDialog, SubDialogStoresAgainAfterACancelledRun) {
+  STRING value("before");
+  BOX box;
+  box.AttachSubDialog(new SUBDIALOG(box.Hwnd(), &value), 1);
+  auto typeand = [](int button) {
+    return [button](HWND window) {
+      UIDRIVER::TypeText(window, IDC_HIDDENEDIT, "typed");
+      UIDRIVER::Click(window, button);
+    };
+  };
+  EXPECT_EQ(box.Run(typeand(IDCANCEL)), 0);
+  EXPECT_STREQ(value.Ptr(), "before");
+  EXPECT_EQ(box.Run(typeand(IDOK)), IDOK);
+  EXPECT_STREQ(value.Ptr(), "typed");
 }
 
 TEST(DataDialog, MissingControlIsReportedAndLeavesTheVariable) {

@@ -24,3 +24,4 @@
 #define IDC_DROPLIST 503
 #define IDC_PUSH 601
 #define IDC_UNBOUND 602
+#define IDC_MULTILIST 504

@@ -1,6 +1,7 @@
 // The window and dialog core on real windows: dispatch, the dialog filter, the modal loop and the pumps.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "framework/ui/wincontrols_win32.h"
@@ -287,6 +288,225 @@ TEST(Window, WrapperNeverDestroysAndOwnerDoes) {
     EXPECT_TRUE(IsWindow(handle));
   }
   EXPECT_FALSE(IsWindow(handle));
+  DrainMessages();
+}
+
+} // namespace
+
+namespace {
+
+// A dialog whose Seven button runs a push action that waits while pumping, as a page waiting for a
+// program or a mutex does.
+class WAITINGDIALOG : public DIALOG {
+public:
+  WAITINGDIALOG(std::function<void()> wait) : DIALOG(IDD_PLAIN, nullptr, nullptr), Wait(std::move(wait)) {}
+  LRESULT OnButton(int id) override {
+    if (id != IDC_SEVEN)
+      return DIALOG::OnButton(id);
+    Wait();
+    return 1;
+  }
+  std::function<void()> Wait;
+};
+
+struct PUMPCASE {
+  const char *Name;
+  std::function<void()> Wait;
+};
+
+class EndDuringAPump : public ::testing::TestWithParam<PUMPCASE> {};
+
+// OK clicked while the push action waits ends the dialog once the action returns, whichever loop
+// dispatched the end request.
+TEST_P(EndDuringAPump, EndsTheDialog) {
+  WAITINGDIALOG dialog(GetParam().Wait);
+  int result;
+  {
+    DRIVER driver(dialog.Hwnd(), [](HWND window) {
+      UIDRIVER::Click(window, IDC_SEVEN);
+      Sleep(300);
+      UIDRIVER::Click(window, IDOK);
+    });
+    result = dialog.Process(FALSE);
+  }
+  EXPECT_EQ(result, IDOK);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pumps, EndDuringAPump,
+    ::testing::Values(PUMPCASE{"wait",
+                               [] {
+                                 HANDLE never = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+                                 WinWaitForSingleObject(never, 1500);
+                                 CloseHandle(never);
+                               }},
+                      PUMPCASE{"process", [] {
+                                 for (int i = 0; i < 150; i++) {
+                                   WinProcessMessages(42);
+                                   Sleep(10);
+                                 }
+                               }}),
+    [](const ::testing::TestParamInfo<PUMPCASE> &info) { return std::string(info.param.Name); });
+
+// Escape, the close box, Alt+F4 and a command from a disabled button are ignored while Cancel is disabled.
+TEST(Dialog, DisabledCancelIgnoresEscapeAndClosing) {
+  DIALOG dialog(IDD_PLAIN, nullptr, nullptr);
+  EnableWindow(GetDlgItem(dialog.Hwnd(), IDCANCEL), FALSE);
+  EnableWindow(GetDlgItem(dialog.Hwnd(), IDC_SEVEN), FALSE);
+  int result;
+  bool refused = false;
+  {
+    DRIVER driver(dialog.Hwnd(), [&refused](HWND window) {
+      UIDRIVER::PressKey(window, VK_ESCAPE);
+      UIDRIVER::CloseWindow(window);
+      UIDRIVER::PressAltF4(window);
+      PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+      HWND seven = GetDlgItem(window, IDC_SEVEN);
+      PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_SEVEN, BN_CLICKED), reinterpret_cast<LPARAM>(seven));
+      refused = !UIDRIVER::Click(window, IDC_SEVEN);
+      Sleep(300);
+      UIDRIVER::Click(window, IDOK);
+    });
+    result = dialog.Process(FALSE);
+  }
+  EXPECT_EQ(result, IDOK);
+  EXPECT_TRUE(refused) << "the driver refuses a disabled button";
+}
+
+TEST(Dialog, EscapeEndsTheDialogWhileCancelIsEnabled) {
+  DIALOG dialog(IDD_PLAIN, nullptr, nullptr);
+  int result;
+  {
+    DRIVER driver(dialog.Hwnd(), [](HWND window) { UIDRIVER::PressKey(window, VK_ESCAPE); });
+    result = dialog.Process(FALSE);
+  }
+  EXPECT_EQ(result, 0);
+}
+
+class OwnerState : public ::testing::TestWithParam<BOOL> {};
+
+TEST_P(OwnerState, IsRestoredAfterTheDialog) {
+  WINDOW owner(WS_POPUP | WS_VISIBLE, "owner", 0, 0, 200, 200, nullptr, 0, 0, nullptr, nullptr);
+  owner.Enable(GetParam());
+  DIALOG dialog(IDD_PLAIN, owner.Hwnd(), nullptr);
+  BOOL during = TRUE;
+  {
+    DRIVER driver(dialog.Hwnd(), [&during, &owner](HWND window) {
+      during = owner.IsEnabled();
+      UIDRIVER::Click(window, IDOK);
+    });
+    dialog.Process(FALSE);
+  }
+  EXPECT_FALSE(during);
+  EXPECT_EQ(owner.IsEnabled(), GetParam());
+  DrainMessages();
+}
+
+INSTANTIATE_TEST_SUITE_P(EnabledBefore, OwnerState, ::testing::Values(TRUE, FALSE));
+
+TEST(Dialog, FirstFocusSkipsHiddenControls) {
+  DIALOG dialog(IDD_PLAIN, nullptr, nullptr);
+  dialog.Show(TRUE);
+  ShowWindow(GetDlgItem(dialog.Hwnd(), IDOK), SW_HIDE);
+  EXPECT_EQ(dialog.FocusFirstControl(), IDCANCEL);
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog.Hwnd(), IDCANCEL));
+  DrainMessages();
+}
+
+TEST(Dialog, TopLevelDialogKeepsItsMenuSlotAndAnswersForItsId) {
+  DIALOG dialog(IDD_PLAIN, nullptr, nullptr);
+  EXPECT_EQ(GetWindowLongPtrA(dialog.Hwnd(), GWL_ID), 0);
+  EXPECT_EQ(GetMenu(dialog.Hwnd()), nullptr);
+  EXPECT_EQ(WINDOW(dialog.Hwnd()).GetId(), IDD_PLAIN);
+  DrainMessages();
+}
+
+// The dialog manager reads a WM_NOTIFY answer from DWLP_MSGRESULT: a tab change is refused there.
+TEST(Dialog, NotifyResultReachesTheSender) {
+  DIALOG dialog(IDD_PLAIN, nullptr, nullptr);
+  CONTROL tabs(dialog.Hwnd(), 950, WC_TABCONTROLA, WS_VISIBLE, 0, 0, 100, 20, "", 0);
+  ASSERT_TRUE(tabs.IsValid());
+  NMHDR header = {tabs.Hwnd(), 950, static_cast<UINT>(TCN_SELCHANGING)};
+  EXPECT_EQ(SendMessageA(dialog.Hwnd(), WM_NOTIFY, 950, reinterpret_cast<LPARAM>(&header)), 1);
+  DrainMessages();
+}
+
+HBRUSH HookBrush;
+
+LRESULT CALLBACK BrushHook(HWND, UINT msg, WPARAM, LPARAM) {
+  return msg == WM_CTLCOLORSTATIC ? reinterpret_cast<LRESULT>(HookBrush) : 0;
+}
+
+TEST(Window, HookResultIsReturnedAsItIs) {
+  HookBrush = CreateSolidBrush(RGB(255, 255, 255));
+  RECORDINGWINDOW window(100, 100);
+  window.HookProc = BrushHook;
+  CONTROL text(window.Hwnd(), 77, "Static", WS_VISIBLE, 0, 0, 50, 20, "text", 0);
+  HDC dc = GetDC(text.Hwnd());
+  EXPECT_EQ(SendMessageA(window.Hwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                         reinterpret_cast<LPARAM>(text.Hwnd())),
+            reinterpret_cast<LRESULT>(HookBrush));
+  ReleaseDC(text.Hwnd(), dc);
+  window.HookProc = nullptr;
+  DeleteObject(HookBrush);
+  DrainMessages();
+}
+
+TEST(Window, UnnamedWindowsShareOneClassPerKind) {
+  RECORDINGWINDOW first(100, 100), second(100, 100);
+  WINDOW cross(WS_POPUP, "cross", 0, 0, 100, 100, nullptr, 0, 0, nullptr, LoadCursorA(nullptr, IDC_CROSS));
+  EXPECT_STREQ(first.GetClassName().Ptr(), second.GetClassName().Ptr());
+  EXPECT_STRNE(first.GetClassName().Ptr(), cross.GetClassName().Ptr());
+  DrainMessages();
+}
+
+struct QUITCASE {
+  const char *Name;
+  std::function<void()> Pump;
+};
+
+class QuitRequest : public ::testing::TestWithParam<QUITCASE> {};
+
+TEST_P(QuitRequest, StaysQueuedForTheOuterLoop) {
+  DrainMessages();
+  PostQuitMessage(4);
+  PostThreadMessageA(GetCurrentThreadId(), WM_APP, 0, 0);
+  GetParam().Pump();
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 4u);
+  DrainMessages();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pumps, QuitRequest,
+                         ::testing::Values(QUITCASE{"process", [] { WinProcessMessages(42); }},
+                                           QUITCASE{"wait",
+                                                    [] {
+                                                      HANDLE never = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+                                                      EXPECT_EQ(WinWaitForSingleObject(never, 100), 0);
+                                                      CloseHandle(never);
+                                                    }}),
+                         [](const ::testing::TestParamInfo<QUITCASE> &info) { return std::string(info.param.Name); });
+
+// A steady stream of messages (one every 50 ms for 3 s) cannot stretch a 300 ms wait.
+TEST(Pumps, TimedWaitEndsInTimeWhileMessagesKeepArriving) {
+  RECORDINGWINDOW window(100, 100);
+  DrainMessages();
+  HWND target = window.Hwnd();
+  std::thread poster([target] {
+    for (int i = 0; i < 60; i++) {
+      PostMessageA(target, WM_USER + 7, 0, 0);
+      Sleep(50);
+    }
+  });
+  HANDLE never = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  DWORD start = GetTickCount();
+  EXPECT_EQ(WinWaitForSingleObject(never, 300), 0);
+  DWORD elapsed = GetTickCount() - start;
+  poster.join();
+  CloseHandle(never);
+  EXPECT_GE(elapsed, 250u);
+  EXPECT_LT(elapsed, 1500u);
   DrainMessages();
 }
 
