@@ -71,28 +71,27 @@ public:
 
   std::string Text(int id) { return UIDRIVER::GetText(UIDRIVER::Control(Dialog, id)); }
   bool Enabled(int id) { return IsWindowEnabled(UIDRIVER::Control(Dialog, id)) != FALSE; }
-  // Presses Send and confirms the connection box; the box's text, or "" when none came.
+  // Answers the next box of the dialog, which must have that title, once it is gone; its text, or ""
+  // when none came. The box belongs to the dialog, which it keeps from being used meanwhile.
+  std::string AnswerBox(const std::string &title, const char *screenshot) {
+    HWND box = UIDRIVER::WaitForMessageBox(Dialog, 20000);
+    if (!box)
+      return std::string();
+    EXPECT_EQ(UIDRIVER::GetText(box), title);
+    if (screenshot)
+      UIDRIVER::SaveScreenshot(box, Shot(screenshot).c_str());
+    std::string text = UIDRIVER::AnswerMessageBox(box, IDOK);
+    for (int i = 0; i < 100 && IsWindow(box); i++)
+      Sleep(50);
+    return text;
+  }
+  // Presses Send and confirms the connection box; the box's text.
   std::string SendAndConfirm(const LANGUAGE &language, const char *screenshot = nullptr) {
     UIDRIVER::Click(Dialog, IDC_SEND);
-    // The box belongs to the dialog, which it keeps from being used meanwhile.
-    HWND box = UIDRIVER::WaitForMessageBox(Dialog, 20000);
-    if (!box)
-      return std::string();
-    EXPECT_EQ(UIDRIVER::GetText(box), language.ConnectTitle);
-    if (screenshot)
-      UIDRIVER::SaveScreenshot(box, Shot(screenshot).c_str());
-    return UIDRIVER::AnswerMessageBox(box, IDOK);
+    return AnswerBox(language.ConnectTitle, screenshot);
   }
   // Answers the box that reports the outcome; its text.
-  std::string Outcome(const char *screenshot = nullptr) {
-    HWND box = UIDRIVER::WaitForMessageBox(Dialog, 20000);
-    if (!box)
-      return std::string();
-    EXPECT_EQ(UIDRIVER::GetText(box), Caption);
-    if (screenshot)
-      UIDRIVER::SaveScreenshot(box, Shot(screenshot).c_str());
-    return UIDRIVER::AnswerMessageBox(box, IDOK);
-  }
+  std::string Outcome(const char *screenshot = nullptr) { return AnswerBox(Caption, screenshot); }
   // The send action has ended once it enables button 2 again.
   void WaitUntilIdle() {
     for (int i = 0; i < 100 && !Enabled(IDCANCEL); i++)
