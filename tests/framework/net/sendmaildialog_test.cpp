@@ -136,10 +136,9 @@ TEST_P(SendDialog, SendsTheEditedMailAndSaysSo) {
   EXPECT_TRUE(GetWindowLongA(UIDRIVER::Control(run.Dialog, IDC_RECEIVER), GWL_STYLE) & ES_READONLY);
   EXPECT_TRUE(GetWindowLongA(UIDRIVER::Control(run.Dialog, IDC_BODY), GWL_STYLE) & ES_WANTRETURN);
   EXPECT_EQ(run.Text(IDCANCEL), language.Cancel);
-  GUITHREADINFO focus = {};
-  focus.cbSize = sizeof(focus);
-  GetGUIThreadInfo(GetWindowThreadProcessId(run.Dialog, nullptr), &focus);
-  EXPECT_EQ(focus.hwndFocus, UIDRIVER::Control(run.Dialog, IDC_BODY));
+  // Other tests' programs may hold the activation; the focus shows once the dialog is active.
+  EXPECT_TRUE(UIDRIVER::Activate(run.Dialog));
+  EXPECT_EQ(UIDRIVER::FocusedControl(run.Dialog), UIDRIVER::Control(run.Dialog, IDC_BODY));
   UIDRIVER::TypeText(run.Dialog, IDC_SENDER, "edited@orlix.test");
   UIDRIVER::TypeText(run.Dialog, IDC_SUBJECT, "edited subject");
   UIDRIVER::SaveScreenshot(run.Dialog, Shot(std::string("mail-dialog-") + language.Name).c_str());
