@@ -7,7 +7,11 @@ PACKAGES=(
   g++-mingw-w64-i686 g++-mingw-w64-i686-posix binutils-mingw-w64-i686 libz-mingw-w64-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine32:i386 wine64 xvfb
-  googletest python3-aiosmtpd
+  # A TrueType font, whose glyph names the test printer's PostScript carries
+  fonts-dejavu-core
+  googletest
+  # The tests' mail server, run by Debian's own /usr/bin/python3
+  python3-aiosmtpd
   clang libclang-rt-14-dev zlib1g-dev libdeflate-dev
 )
 

@@ -1,5 +1,6 @@
 list(APPEND ORLIXCORE_SOURCES
   framework/net/email.cpp
+  framework/net/firewall.cpp
   framework/net/ios.cpp
   framework/net/ringbuffers.cpp
   framework/net/sendmaildialog.cpp
