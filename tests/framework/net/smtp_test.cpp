@@ -10,6 +10,7 @@
 #include "framework/net/netlog.h"
 #include "tests/framework/net/mailserver.h"
 #include "tests/framework/os/oslog.h"
+#include "tests/support/tracecapture.h"
 
 using MAILTEST::Recorded;
 using MAILTEST::UniqueToken;
@@ -252,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PEERCASE> &info) { return std::string(info.param.Scenario); });
 
 TEST(Smtp, TraceShowsNoSecretEvenWithTheByteTrace) {
-  OSTEST::TRACE trace(NETLOG_BYTES);
+  TESTSUPPORT::TRACECAPTURE trace(NETLOG_BYTES);
   for (int cram = 0; cram <= 1; cram++) {
     EMAIL mail("sender@orlix.test", "receiver@orlix.test", "secret test", "Hello", MAILTEST::ServerAddress().c_str());
     mail.User = USER;

@@ -7,6 +7,7 @@
 #include "framework/net/tcpio.h"
 #include "tests/framework/net/mailserver.h"
 #include "tests/framework/os/oslog.h"
+#include "tests/support/tracecapture.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ TEST(TcpDevice, ReadLineWithNothingToReadEndsAtItsTimeout) {
 }
 
 TEST(TcpDevice, LoggedPasswordCommandHidesItsArgument) {
-  OSTEST::TRACE trace;
+  TESTSUPPORT::TRACECAPTURE trace;
   TCPIPIO device("", "", "");
   ASSERT_TRUE(device.MakeCall(MAILTEST::ServerAddress().c_str()));
   char line[256];
