@@ -1,6 +1,31 @@
 // Copies the shipped files into a temporary distribution folder and starts setup.exe there.
 #include "tests/e2e/setuprun.h"
 
+#include "tools/uidriver/uidriver.h"
+
+namespace {
+
+struct BOXSEARCH {
+  DWORD ProcessId;
+  HWND Found;
+};
+
+// A standard message box of the process: a visible dialog with the message static.
+BOOL CALLBACK FindBox(HWND window, LPARAM param) {
+  BOXSEARCH *search = reinterpret_cast<BOXSEARCH *>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  char classname[16] = "";
+  GetClassNameA(window, classname, sizeof(classname));
+  if (owner != search->ProcessId || !IsWindowVisible(window) || lstrcmpA(classname, "#32770") != 0 ||
+      !GetDlgItem(window, 0xFFFF))
+    return TRUE;
+  search->Found = window;
+  return FALSE;
+}
+
+} // namespace
+
 SETUPRUN::SETUPRUN(const std::vector<std::string> &languages) {
   std::string dist = TESTSUPPORT::Env("ORLIX_DIST_DIR");
   CopyFileA((dist + "\\setup.exe").c_str(), Folder.File("setup.exe").c_str(), FALSE);
@@ -30,11 +55,27 @@ bool SETUPRUN::Start(const std::string &arguments, const std::string &startdir) 
                         &Process) != FALSE;
 }
 
+void SETUPRUN::AnswerBoxes() {
+  BOXSEARCH search = {Process.dwProcessId, nullptr};
+  EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
+  if (!search.Found)
+    return;
+  Answered.push_back(UIDRIVER::GetText(search.Found) + "|" + UIDRIVER::MessageBoxText(search.Found));
+  if (!UIDRIVER::Click(search.Found, IDOK))
+    UIDRIVER::Click(search.Found, IDNO);
+  UIDRIVER::WaitForClose(search.Found, 5000);
+}
+
 int SETUPRUN::Wait(int timeoutms) {
   if (!Process.hProcess)
     return -1;
   DWORD code = static_cast<DWORD>(-1);
-  if (WaitForSingleObject(Process.hProcess, static_cast<DWORD>(timeoutms)) == WAIT_OBJECT_0)
+  DWORD start = GetTickCount();
+  DWORD rc;
+  while ((rc = WaitForSingleObject(Process.hProcess, 200)) == WAIT_TIMEOUT &&
+         static_cast<int>(GetTickCount() - start) < timeoutms)
+    AnswerBoxes();
+  if (rc == WAIT_OBJECT_0)
     GetExitCodeProcess(Process.hProcess, &code);
   else
     TerminateProcess(Process.hProcess, static_cast<UINT>(-1));

@@ -7,3 +7,6 @@ add_dependencies(e2e_admin_test setup setupenglish setupgerman testhook testhook
 orlix_test(e2e_wizard_test e2e/wizard_test.cpp)
 target_link_libraries(e2e_wizard_test PRIVATE uidriver)
 add_dependencies(e2e_wizard_test wizardrun wizardrunenglish wizardrungerman)
+orlix_test(e2e_install_test e2e/install_test.cpp e2e/setuprun.cpp)
+target_link_libraries(e2e_install_test PRIVATE uidriver)
+add_dependencies(e2e_install_test setup setupenglish setupgerman testhook)

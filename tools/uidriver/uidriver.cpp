@@ -296,6 +296,11 @@ std::string WaitForTextChange(HWND window, int id, const std::string &before, in
   return now;
 }
 
+bool WaitForIdle(HWND window, int timeoutms) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(timeoutms), &result) != 0;
+}
+
 bool WaitForEnabled(HWND window, int id, int timeoutms) {
   return WaitUntil([&] { return CanActOn(Control(window, id)); }, timeoutms);
 }
