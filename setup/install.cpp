@@ -27,6 +27,7 @@ STRING Text(int id) { return OSYS::GetStringFromResource(id); }
 BOOL LoadConfiguration() {
   if (SetupCfg.Load(SETUPCFG_FILENAME))
     return TRUE;
+  LOGIT("SETUP::InstallSession cannot load %s\n", SETUPCFG_FILENAME);
   ErrorMsgBox(nullptr, Text(IDS_MSGBOX_TITLE).Ptr(), Text(IDS_ERROR_NO_SETUPCFG).Ptr());
   return FALSE;
 }

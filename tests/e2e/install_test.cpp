@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "lang/resource_ids.h"
@@ -212,5 +213,239 @@ TEST(Install, DirectoryPageNormalisesTheFolder) {
   UIDRIVER::AnswerMessageBox(UIDRIVER::WaitForMessageBox(run.Wizard, TIMEOUT), IDNO);
   EXPECT_EQ(run.Finish(), 0);
 }
+
+// Leaves a running wizard through Escape and No to the cancel question; the exit code.
+int CancelRun(INSTALLRUN &run) {
+  UIDRIVER::PressKey(run.Wizard, VK_ESCAPE);
+  UIDRIVER::AnswerMessageBox(UIDRIVER::WaitForMessageBox(run.Wizard, TIMEOUT), IDNO);
+  return run.Finish();
+}
+
+std::string QorCfg(const char *version) {
+  return std::string("AppName=qor\r\nIniKey=OrLixTestQor\r\nInstallPath=*C:\\\\QOR\r\n") +
+         (version ? std::string("AppVersion=") + version + "\r\n" : std::string());
+}
+
+struct HOOKCASE {
+  const char *Version;
+  bool Library;
+  const char *Chosen; // the choice's trace, NULL: no built-in hook chosen
+};
+
+class BuiltInHooks : public ::testing::TestWithParam<HOOKCASE> {};
+
+TEST_P(BuiltInHooks, AppVersionChoosesTheHookAndALibraryKeepsItsOwn) {
+  INSTALLRUN run(QorCfg(GetParam().Version), GetParam().Library);
+  ASSERT_TRUE(run.Start());
+  EXPECT_EQ(CancelRun(run), 0);
+  std::string trace = run.Trace();
+  if (GetParam().Chosen) {
+    EXPECT_NE(trace.find(GetParam().Chosen), std::string::npos) << trace;
+    EXPECT_NE(trace.find("SETUP::NewSetupHookQOR 0 0 "), std::string::npos);
+  } else {
+    EXPECT_EQ(trace.find("SETUP::ChooseInstallHook"), std::string::npos);
+    EXPECT_NE(run.Hooks().find("NewSetupHook 0 0\n"), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, BuiltInHooks,
+    ::testing::Values(HOOKCASE{"4.7", false, "SETUP::ChooseInstallHook qor 4.7: version 4 hook"},
+                      HOOKCASE{"5.59", false, "SETUP::ChooseInstallHook qor 5.59: version 5 hook"},
+                      HOOKCASE{"5.6", false, "SETUP::ChooseInstallHook qor 5.6: version 6 hook"},
+                      HOOKCASE{nullptr, false, "SETUP::ChooseInstallHook qor : version 4 hook"},
+                      HOOKCASE{"5.6", true, nullptr}));
+
+// A registry value for the length of a test.
+class TESTVALUE {
+public:
+  TESTVALUE(HKEY root, const std::string &key, const char *name, const std::string &value) : Root(root), Key(key) {
+    HKEY handle = nullptr;
+    if (RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr) == 0) {
+      RegSetValueExA(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE *>(value.c_str()),
+                     static_cast<DWORD>(value.size() + 1));
+      RegCloseKey(handle);
+    }
+  }
+  ~TESTVALUE() { RegDeleteKeyA(Root, Key.c_str()); }
+  TESTVALUE(const TESTVALUE &) = delete;
+  TESTVALUE &operator=(const TESTVALUE &) = delete;
+
+private:
+  HKEY Root;
+  std::string Key;
+};
+
+const char APPMANAGER[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\CEAppMgr.exe";
+
+TEST(Install, HandheldPackageWithoutTheApplicationManagerStops) {
+  INSTALLRUN run(std::string(DEMOCFG) + "ActiveSyncInstall=1\r\n");
+  EXPECT_EQ(run.Setup.Run("/NOASSERT"), 0);
+  ASSERT_EQ(run.Setup.Boxes().size(), 1u);
+  EXPECT_NE(run.Setup.Boxes()[0].find("(CEAppMgr.exe)"), std::string::npos) << run.Setup.Boxes()[0];
+}
+
+TEST(Install, HandheldPackageInstallsBesideTheApplicationManager) {
+  TESTSUPPORT::TEMPFOLDER manager;
+  CopyFileA((TESTSUPPORT::Env("ORLIX_TOOLS_DIR") + "\\standin.exe").c_str(), manager.File("CEAppMgr.exe").c_str(),
+            FALSE);
+  TESTVALUE registered(HKEY_LOCAL_MACHINE, APPMANAGER, nullptr, manager.File("CEAppMgr.exe"));
+  INSTALLRUN run(std::string(DEMOCFG) + "ActiveSyncInstall=1\r\n");
+  ASSERT_TRUE(run.Start());
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "More From the Makers of Demo Notes") << "the folder page is not shown";
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Setup Complete");
+  ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL));
+  EXPECT_EQ(run.Finish(), 0);
+  EXPECT_NE(run.Hooks().find("SetupHook 2 " + manager.Path() + "\\Demo Notes\n"), std::string::npos) << run.Hooks();
+}
+
+TEST(Install, ProductKeyWithABackslashStops) {
+  std::string cfg = DEMOCFG;
+  cfg.replace(cfg.find("IniKey=OrLixTestDemoNotes"), 25, "IniKey=Other\\\\Key");
+  INSTALLRUN run(cfg);
+  EXPECT_EQ(run.Setup.Run("/NOASSERT"), 0);
+  ASSERT_EQ(run.Setup.Boxes().size(), 1u);
+  EXPECT_NE(run.Setup.Boxes()[0].find("(IniKey)"), std::string::npos) << run.Setup.Boxes()[0];
+  EXPECT_EQ(run.Hooks().find("SetupHook 1"), std::string::npos);
+}
+
+const char UNINSTALLKEY[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OrLixTestDemoNotes";
+
+// An earlier installation of the product in folder, at version.
+class EARLIER {
+public:
+  EARLIER(const std::string &folder, const char *version) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, UNINSTALLKEY, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != 0)
+      return;
+    RegSetValueExA(key, "UninstallPath", 0, REG_SZ, reinterpret_cast<const BYTE *>(folder.c_str()),
+                   static_cast<DWORD>(folder.size() + 1));
+    RegSetValueExA(key, "DisplayVersion", 0, REG_SZ, reinterpret_cast<const BYTE *>(version),
+                   static_cast<DWORD>(strlen(version) + 1));
+    RegCloseKey(key);
+  }
+  ~EARLIER() { RegDeleteKeyA(HKEY_LOCAL_MACHINE, UNINSTALLKEY); }
+  EARLIER(const EARLIER &) = delete;
+  EARLIER &operator=(const EARLIER &) = delete;
+};
+
+bool Checked(HWND wizard, int id) { return SendMessageA(Control(wizard, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool Enabled(HWND wizard, int id) { return IsWindowEnabled(Control(wizard, id)) != FALSE; }
+
+struct EARLIERCASE {
+  const char *Name;
+  const char *Installed;
+  const char *Installing;
+  int Checked;
+  bool Repair;
+  bool Update;
+};
+
+class EarlierInstallation : public ::testing::TestWithParam<EARLIERCASE> {};
+
+// Versions are compared part by part as numbers: 1.9 is older than 1.10.
+TEST_P(EarlierInstallation, OffersRepairOrUpdateAndKeepsItsFolder) {
+  TESTSUPPORT::TEMPFOLDER folder;
+  EARLIER earlier(folder.Path(), GetParam().Installed);
+  std::string cfg = DEMOCFG;
+  cfg.replace(cfg.find("AppVersion=1.00"), 15, std::string("AppVersion=") + GetParam().Installing);
+  INSTALLRUN run(cfg);
+  ASSERT_TRUE(run.Start());
+  EXPECT_TRUE(Checked(run.Wizard, GetParam().Checked));
+  EXPECT_EQ(Enabled(run.Wizard, IDC_WELCOME_REPAIR), GetParam().Repair);
+  EXPECT_EQ(Enabled(run.Wizard, IDC_WELCOME_UPDATE), GetParam().Update);
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation Folder");
+  EXPECT_EQ(run.Text(IDC_DIRECTORY_FOLDER), folder.Path());
+  EXPECT_EQ(Enabled(run.Wizard, IDC_DIRECTORY_FOLDER), GetParam().Checked == IDC_WELCOME_NEW);
+  EXPECT_EQ(CancelRun(run), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, EarlierInstallation,
+    ::testing::Values(EARLIERCASE{"same", "1.10", "1.10", IDC_WELCOME_REPAIR, true, false},
+                      EARLIERCASE{"older", "1.9", "1.10", IDC_WELCOME_UPDATE, false, true},
+                      EARLIERCASE{"newer", "1.10", "1.9", IDC_WELCOME_NEW, true, true}),
+    [](const ::testing::TestParamInfo<EARLIERCASE> &info) { return std::string(info.param.Name); });
+
+// A folder the user keeps files in is not taken as the target itself: the product gets a folder in it.
+TEST(Install, ChosenFolderWithFilesGetsAFolderOfTheProductsName) {
+  TESTSUPPORT::TEMPFOLDER own;
+  TESTSUPPORT::WriteFile(own.File("mine.txt"), "the user's own file");
+  INSTALLRUN run(DEMOCFG);
+  ASSERT_TRUE(run.Start());
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation Folder");
+  EXPECT_EQ(FolderAfter(run, own.Path().c_str(), IDC_WIZARD_NEXT), own.Path() + "\\Demo Notes");
+  EXPECT_EQ(CancelRun(run), 0);
+}
+
+struct DELETECASE {
+  const char *Name;
+  bool Finish;
+  bool Deleted;
+};
+
+class DeleteAfterExtract : public ::testing::TestWithParam<DELETECASE> {};
+
+// Only a completed install deletes, and only names inside the target folder.
+TEST_P(DeleteAfterExtract, DeletesOnlyWhatACompletedRunPutThere) {
+  TESTSUPPORT::TEMPFOLDER outer;
+  std::string target = outer.File("target");
+  CreateDirectoryA(target.c_str(), nullptr);
+  for (const char *name : {"target\\a.txt", "outside.txt", "target\\b.txt"})
+    TESTSUPPORT::WriteFile(outer.File(name), "x");
+  EARLIER earlier(target, "1.00");
+  INSTALLRUN run(std::string(DEMOCFG) + "DeleteAfterExtract=a.txt|..\\\\outside.txt|" + outer.File("target") +
+                 "\\\\b.txt\r\nNoFinalPopup=1\r\n");
+  ASSERT_TRUE(run.Start());
+  if (GetParam().Finish) {
+    ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation Folder");
+    ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "More From the Makers of Demo Notes");
+    ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Setup Complete");
+    ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL));
+    EXPECT_EQ(run.Finish(), 0);
+    EXPECT_TRUE(run.Setup.Boxes().empty()) << "NoFinalPopup";
+  } else {
+    EXPECT_EQ(CancelRun(run), 0);
+  }
+  EXPECT_EQ(TESTSUPPORT::FileExists(outer.File("target\\a.txt")), !GetParam().Deleted);
+  EXPECT_TRUE(TESTSUPPORT::FileExists(outer.File("outside.txt")));
+  EXPECT_TRUE(TESTSUPPORT::FileExists(outer.File("target\\b.txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, DeleteAfterExtract,
+                         ::testing::Values(DELETECASE{"finished", true, true}, DELETECASE{"cancelled", false, false}),
+                         [](const ::testing::TestParamInfo<DELETECASE> &info) { return std::string(info.param.Name); });
+
+struct DAOCASE {
+  const char *Name;
+  bool Registered;
+  bool Wizard;
+};
+
+class DaoCheck : public ::testing::TestWithParam<DAOCASE> {};
+
+// Wine reports Windows XP to setup.exe: DAO 3.6 is looked for where "Shared Tools" says it is.
+TEST_P(DaoCheck, OnWindowsXpTheLibraryIsRequired) {
+  TESTVALUE xp(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\setup.exe", "Version", "winxp");
+  TESTSUPPORT::TEMPFOLDER dao;
+  CopyFileA((TESTSUPPORT::Env("ORLIX_TOOLS_DIR") + "\\testhook.dll").c_str(), dao.File("dao360.dll").c_str(), FALSE);
+  std::unique_ptr<TESTVALUE> path;
+  if (GetParam().Registered)
+    path = std::make_unique<TESTVALUE>(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Shared Tools\\dao360.dll", "Path",
+                                       dao.File("dao360.dll"));
+  INSTALLRUN run(std::string(DEMOCFG) + "CheckDll=other|dao360\r\n");
+  if (GetParam().Wizard) {
+    ASSERT_TRUE(run.Start());
+    EXPECT_EQ(CancelRun(run), 0);
+    return;
+  }
+  EXPECT_EQ(run.Setup.Run("/NOASSERT"), 0);
+  ASSERT_EQ(run.Setup.Boxes().size(), 1u);
+  EXPECT_NE(run.Setup.Boxes()[0].find("DAO 3.6"), std::string::npos) << run.Setup.Boxes()[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, DaoCheck,
+                         ::testing::Values(DAOCASE{"missing", false, false}, DAOCASE{"registered", true, true}),
+                         [](const ::testing::TestParamInfo<DAOCASE> &info) { return std::string(info.param.Name); });
 
 } // namespace
