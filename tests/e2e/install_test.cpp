@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <stdio.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -415,6 +417,58 @@ TEST_P(DeleteAfterExtract, DeletesOnlyWhatACompletedRunPutThere) {
 INSTANTIATE_TEST_SUITE_P(Endings, DeleteAfterExtract,
                          ::testing::Values(DELETECASE{"finished", true, true}, DELETECASE{"cancelled", false, false}),
                          [](const ::testing::TestParamInfo<DELETECASE> &info) { return std::string(info.param.Name); });
+
+std::string Yesterday() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  FILETIME time;
+  SystemTimeToFileTime(&now, &time);
+  ULARGE_INTEGER value = {{time.dwLowDateTime, time.dwHighDateTime}};
+  value.QuadPart -= 24ULL * 3600 * 10000000;
+  time = {value.LowPart, value.HighPart};
+  FileTimeToSystemTime(&time, &now);
+  char text[16];
+  snprintf(text, sizeof(text), "%04d-%02d-%02d", now.wYear, now.wMonth, now.wDay);
+  return text;
+}
+
+struct WARNINGCASE {
+  const char *Name;
+  std::string Condition; // the first line of the warning, empty for none
+  const char *Shown;      // NULL: no warning
+};
+
+class WelcomeWarning : public ::testing::TestWithParam<WARNINGCASE> {};
+
+// The warning shows before the wizard, titled with the product's name.
+TEST_P(WelcomeWarning, DateConditionDecides) {
+  std::string warning = GetParam().Condition.empty() ? "Beta version" : GetParam().Condition + "\\nBeta version";
+  INSTALLRUN run(std::string(DEMOCFG) + "WelcomeWarning=" + warning + "\r\n");
+  ASSERT_TRUE(run.Setup.Start("/NOASSERT"));
+  HWND first = UIDRIVER::WaitForWindow(nullptr, "#32770", run.Setup.ProcessId(), TIMEOUT);
+  ASSERT_TRUE(first);
+  bool box = UIDRIVER::MessageBoxText(first) != "" && GetDlgItem(first, 0xFFFF);
+  EXPECT_EQ(box, GetParam().Shown != nullptr);
+  if (box) {
+    EXPECT_EQ(GetText(first), "Demo Notes");
+    EXPECT_EQ(UIDRIVER::MessageBoxText(first), GetParam().Shown);
+    UIDRIVER::AnswerMessageBox(first, IDOK);
+    UIDRIVER::WaitForClose(first, TIMEOUT);
+    run.Wizard = UIDRIVER::WaitForWindow(nullptr, "#32770", run.Setup.ProcessId(), TIMEOUT);
+  } else {
+    run.Wizard = first;
+  }
+  ASSERT_TRUE(run.Wizard);
+  UIDRIVER::WaitForIdle(run.Wizard, TIMEOUT);
+  EXPECT_EQ(CancelRun(run), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, WelcomeWarning,
+    ::testing::Values(WARNINGCASE{"none", "", "Beta version"},
+                      WARNINGCASE{"until_yesterday", "ShowOnly=<" + Yesterday(), nullptr},
+                      WARNINGCASE{"after_yesterday", "showonly=>" + Yesterday(), "Beta version"}),
+    [](const ::testing::TestParamInfo<WARNINGCASE> &info) { return std::string(info.param.Name); });
 
 struct DAOCASE {
   const char *Name;
