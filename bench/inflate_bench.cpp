@@ -1,23 +1,22 @@
-// Compares our inflate and CRC-32 with zlib's and libdeflate's on one corpus of deflated members.
+// Compares our inflate and CRC-32 with zlib's and, where it is built for the target, libdeflate's
+// on one corpus of deflated members.
+#include "bench/inflatebench.h"
+
 #include "unzip/crc32.h"
 #include "unzip/inflate.h"
 
-#include <libdeflate.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <vector>
-
-struct MEMBER {
-  uint32_t size;
-  uint32_t crc;
-  std::vector<uint8_t> packed;
-};
 
 class MEMSOURCE : public DECODER_SOURCE {
 public:
@@ -44,6 +43,18 @@ public:
   uint64_t total = 0;
 };
 
+class APPENDSINK : public DECODER_SINK {
+public:
+  explicit APPENDSINK(std::vector<uint8_t> *to) : to(to) {}
+  bool Write(const uint8_t *data, size_t size) override {
+    to->insert(to->end(), data, data + size);
+    return true;
+  }
+
+private:
+  std::vector<uint8_t> *to;
+};
+
 class CRCSINK : public DECODER_SINK {
 public:
   bool Write(const uint8_t *data, size_t size) override {
@@ -67,15 +78,30 @@ static std::vector<MEMBER> LoadCorpus(const char *path, uint64_t *total) {
   return members;
 }
 
-// Best time of a few runs, in seconds.
+// Processor seconds one run takes: on a shared machine the wall clock also counts the other
+// programs' turns. (The Windows C library's clock() is the wall clock.)
 static double Time(const std::function<void()> &run) {
-  double best = 1e9;
-  for (int i = 0; i < 3; i++) {
-    auto start = std::chrono::steady_clock::now();
-    run();
-    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    best = std::min(best, took.count());
-  }
+#ifdef _WIN32
+  FILETIME created, ended, kernel, user[2];
+  GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user[0]);
+  run();
+  GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user[1]);
+  auto ticks = [](const FILETIME &t) { return static_cast<uint64_t>(t.dwHighDateTime) << 32 | t.dwLowDateTime; };
+  return static_cast<double>(ticks(user[1]) - ticks(user[0])) / 1e7;
+#else
+  std::clock_t start = std::clock();
+  run();
+  return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+#endif
+}
+
+// Best times of runs taken in turns, so that a change in the machine's load meets every
+// candidate alike.
+static std::vector<double> BestOf(const std::vector<std::function<void()>> &runs, int rounds) {
+  std::vector<double> best(runs.size(), 1e9);
+  for (int round = 0; round < rounds; round++)
+    for (size_t i = 0; i < runs.size(); i++)
+      best[i] = std::min(best[i], Time(runs[i]));
   return best;
 }
 
@@ -118,14 +144,6 @@ static void RunZlib(const std::vector<MEMBER> &members) {
   }
 }
 
-// libdeflate decodes whole buffers only: its best case.
-static void RunLibdeflate(const std::vector<MEMBER> &members, std::vector<uint8_t> &out) {
-  libdeflate_decompressor *d = libdeflate_alloc_decompressor();
-  for (const MEMBER &m : members)
-    libdeflate_deflate_decompress(d, m.packed.data(), m.packed.size(), out.data(), m.size, nullptr);
-  libdeflate_free_decompressor(d);
-}
-
 int main(int argc, char **argv) {
   if (argc < 2) {
     fprintf(stderr, "usage: inflate_bench CORPUS\n");
@@ -143,30 +161,39 @@ int main(int argc, char **argv) {
   if (!CheckOurs(members))
     return 1;
 
-  std::vector<uint8_t> out(largest);
-  double ours = Time([&] { RunOurs(members); });
-  double zlib = Time([&] { RunZlib(members); });
-  double libdeflate = Time([&] { RunLibdeflate(members, out); });
+  std::vector<BENCHCANDIDATE> others = {{"zlib (64 KB chunks)", [&] { RunZlib(members); }}};
+  AddLibdeflate(members, largest, &others);
+  std::vector<std::function<void()>> runs = {[&] { RunOurs(members); }};
+  for (const BENCHCANDIDATE &other : others)
+    runs.push_back(other.run);
+  std::vector<double> best = BestOf(runs, 5);
   printf("\n%-26s %10s %12s\n", "inflate", "MB/s", "ours/them");
-  printf("%-26s %10.0f %12s\n", "ours (64 KB chunks)", total / 1e6 / ours, "");
-  printf("%-26s %10.0f %12.2f\n", "zlib (64 KB chunks)", total / 1e6 / zlib, zlib / ours);
-  printf("%-26s %10.0f %12.2f\n", "libdeflate (whole buffer)", total / 1e6 / libdeflate, libdeflate / ours);
+  printf("%-26s %10.0f %12s\n", "ours (64 KB chunks)", total / 1e6 / best[0], "");
+  for (size_t i = 0; i < others.size(); i++)
+    printf("%-26s %10.0f %12.2f\n", others[i].name, total / 1e6 / best[i + 1], best[i + 1] / best[0]);
 
   std::vector<uint8_t> plain;
   plain.reserve(total);
   for (const MEMBER &m : members) {
-    size_t at = plain.size();
-    plain.resize(at + m.size);
-    libdeflate_decompressor *d = libdeflate_alloc_decompressor();
-    libdeflate_deflate_decompress(d, m.packed.data(), m.packed.size(), plain.data() + at, m.size, nullptr);
-    libdeflate_free_decompressor(d);
+    MEMSOURCE source(m.packed);
+    APPENDSINK sink(&plain);
+    Inflate({&source, m.packed.size(), &sink, m.size});
   }
+  // Ten passes each, so that even a coarse processor clock sees them.
   uint32_t ourCrc = 0, zlibCrc = 0;
-  double crcOurs = Time([&] { ourCrc = Crc32Update(0, plain.data(), plain.size()); });
-  double crcZlib = Time([&] { zlibCrc = (uint32_t)crc32(0, plain.data(), (uInt)plain.size()); });
+  std::vector<double> crcBest = BestOf({[&] {
+                                          for (int i = 0; i < 10; i++)
+                                            ourCrc = Crc32Update(0, plain.data(), plain.size());
+                                        },
+                                        [&] {
+                                          for (int i = 0; i < 10; i++)
+                                            zlibCrc = (uint32_t)crc32(0, plain.data(), (uInt)plain.size());
+                                        }},
+                                       3);
+  double crcOurs = crcBest[0], crcZlib = crcBest[1];
   printf("\n%-26s %10s %12s\n", "crc-32", "MB/s", "ours/them");
-  printf("%-26s %10.0f %12s\n", "ours", total / 1e6 / crcOurs, "");
-  printf("%-26s %10.0f %12.2f\n", "zlib", total / 1e6 / crcZlib, crcZlib / crcOurs);
+  printf("%-26s %10.0f %12s\n", "ours", 10 * total / 1e6 / crcOurs, "");
+  printf("%-26s %10.0f %12.2f\n", "zlib", 10 * total / 1e6 / crcZlib, crcZlib / crcOurs);
   if (ourCrc != zlibCrc) {
     printf("CRC mismatch: %08x vs %08x\n", ourCrc, zlibCrc);
     return 1;

@@ -7,6 +7,8 @@ PACKAGES=(
   g++-mingw-w64-i686 g++-mingw-w64-i686-posix binutils-mingw-w64-i686 libz-mingw-w64-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine32:i386 wine64 xvfb
+  # A TrueType font, whose glyph names the test printer's PostScript carries
+  fonts-dejavu-core
   googletest
   clang libclang-rt-14-dev zlib1g-dev libdeflate-dev
 )

@@ -41,7 +41,14 @@ void BITINPUT::TopUp(size_t want) {
 }
 
 void BITINPUT::Refill() {
-  while (count <= 56) {
+  // Far from the end, one word load does it (see the hot state's comment).
+  if (end - next >= 8) {
+    bits |= LoadLE64(next) << count;
+    next += (63 - count) >> 3;
+    count |= 56;
+    return;
+  }
+  while (count < 56) {
     if (next == end)
       TopUp(1);
     if (next < end)

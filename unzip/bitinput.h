@@ -22,7 +22,7 @@ public:
 
   // Tops up the byte buffer from the source when fewer than want bytes are buffered.
   void TopUp(size_t want);
-  // Fills the bit buffer to at least 57 bits, with padding past the end of the data.
+  // Fills the bit buffer to at least 56 bits, with padding past the end of the data.
   void Refill();
   // Takes n (<= 32) bits.
   uint32_t Take(unsigned n);

@@ -32,7 +32,7 @@ private:
 
 DECODE_RESULT EXPLODER::Run(const DECODE_STREAMS &streams, unsigned flags) {
   in.Start(streams.source, streams.compressedSize);
-  out.Start(streams.sink, streams.declaredSize);
+  out.Start(streams.sink, streams.declaredSize, true);
   // Format notes: the trees come first: the literal tree when there are three, then the
   // length tree and the distance tree.
   DECODE_RESULT result = DECODE_OK;

@@ -1,11 +1,14 @@
 // Builds lookup tables for canonical prefix codes.
 #include "unzip/huffman.h"
 
+#include <string.h>
+
 static unsigned Reverse(unsigned code, unsigned length) {
-  unsigned reversed = 0;
-  for (unsigned i = 0; i < length; i++, code >>= 1)
-    reversed = reversed << 1 | (code & 1);
-  return reversed;
+  code = (code & 0x5555) << 1 | (code >> 1 & 0x5555);
+  code = (code & 0x3333) << 2 | (code >> 2 & 0x3333);
+  code = (code & 0x0F0F) << 4 | (code >> 4 & 0x0F0F);
+  code = (code & 0x00FF) << 8 | (code >> 8 & 0x00FF);
+  return code >> (16 - length);
 }
 
 // Index bits of the subtable that starts with the next code of the given length. Canonical
@@ -27,8 +30,9 @@ static unsigned SubtableBits(const unsigned *remaining, unsigned length, unsigne
 // indexed by the next bits of the stream, first bit lowest; so entries sit at the reversed
 // code, repeated for every value of the bits past the code.
 static void Place(uint32_t *table, unsigned index, unsigned length, unsigned indexBits, uint32_t entry) {
+  entry |= length + (entry >> HUFF_EXTRASHIFT & 0xF);
   for (unsigned i = index; i < 1u << indexBits; i += 1u << length)
-    table[i] = entry | length;
+    table[i] = entry;
 }
 
 static HUFF_BUILD Check(const unsigned *count, unsigned used) {
@@ -60,8 +64,11 @@ HUFF_BUILD HuffBuild(uint32_t *table, unsigned capacity, unsigned mainBits, cons
   HUFF_BUILD kind = Check(count, code.symbols - count[0]);
   if (kind == HUFF_BAD)
     return kind;
-  for (unsigned i = 0; i < 1u << mainBits; i++)
-    table[i] = HUFF_INVALID;
+  // The main table grows by doubling as the lengths go up: a code placed once when the table
+  // has 2^length entries is repeated for every value of the bits past it by the copies.
+  // What no code fills stays invalid.
+  table[0] = table[1] = HUFF_INVALID;
+  unsigned filled = 2;
 
   unsigned offset[HUFF_MAXBITS + 2] = {0};
   for (unsigned l = 1; l <= HUFF_MAXBITS; l++)
@@ -77,13 +84,17 @@ HUFF_BUILD HuffBuild(uint32_t *table, unsigned capacity, unsigned mainBits, cons
   unsigned next = 0, canonical = 0, prefix = ~0u, subStart = 0, subBits = 0;
   unsigned freeSlot = 1u << mainBits;
   for (unsigned length = 1; length <= HUFF_MAXBITS; length++, canonical <<= 1) {
+    if (length > 1 && length <= mainBits) {
+      memcpy(table + filled, table, filled * sizeof *table);
+      filled *= 2;
+    }
     for (; remaining[length] > 0; remaining[length]--, canonical++) {
       unsigned symbol = sorted[next++];
       uint32_t entry = code.entries ? code.entries[symbol] : HuffEntry(symbol, 0, 0);
       unsigned bits = code.inverted ? ~canonical & ((1u << length) - 1) : canonical;
       unsigned index = Reverse(bits, length);
       if (length <= mainBits) {
-        Place(table, index, length, mainBits, entry);
+        table[index] = entry | (length + (entry >> HUFF_EXTRASHIFT & 0xF));
         continue;
       }
       if (canonical >> (length - mainBits) != prefix) {

@@ -4,7 +4,8 @@
 #include <stdint.h>
 
 // A table entry packs what the decoder needs after one lookup:
-//   bits 0-7   code bits to drop (in a subtable: the bits past the main table)
+//   bits 0-7   bits to drop: the code's and its extra bits (in a subtable: those past the
+//              main table), so that one shift consumes both
 //   bits 8-11  extra bits that follow the code; in a subtable link: the subtable's index bits
 //   bits 12-15 flags below
 //   bits 16-31 value: symbol, literal byte, base length or distance, or subtable start
@@ -57,28 +58,42 @@ struct HUFF_CODE {
 // is undefined when HUFF_BAD is returned.
 HUFF_BUILD HuffBuild(uint32_t *table, unsigned capacity, unsigned mainBits, const HUFF_CODE &code);
 
-// Decodes one symbol from the low bits of bits and drops its code bits (not its extra
-// bits). Needs at least as many valid bits as the longest code; an invalid bit pattern
-// gives an entry with HUFF_INVALID.
-inline uint32_t HuffDecode(const uint32_t *table, unsigned mainBits, uint64_t &bits, unsigned &count) {
-  uint32_t entry = table[bits & ((1u << mainBits) - 1)];
+// Drops the bits of an entry (code and extra bits).
+inline void HuffDrop(uint32_t entry, uint64_t &bits, unsigned &count) {
+  unsigned length = entry & HUFF_LENGTHMASK;
+  bits >>= length;
+  count -= length;
+}
+
+// Follows the subtable link of a main-table entry looked up from the low bits of bits, which
+// needs at least as many valid bits as the longest code. Drops nothing else; an invalid bit
+// pattern gives an entry with HUFF_INVALID.
+inline uint32_t HuffResolve(const uint32_t *table, unsigned mainBits, uint32_t entry, uint64_t &bits,
+                            unsigned &count) {
   if (entry & HUFF_SUBTABLE) {
     bits >>= mainBits;
     count -= mainBits;
     unsigned subBits = entry >> HUFF_EXTRASHIFT & 0xF;
     entry = table[(entry >> HUFF_VALUESHIFT) + (bits & ((1u << subBits) - 1))];
   }
-  unsigned length = entry & HUFF_LENGTHMASK;
-  bits >>= length;
-  count -= length;
   return entry;
 }
 
-// Value of an entry plus its extra bits, which are dropped.
-inline unsigned HuffValue(uint32_t entry, uint64_t &bits, unsigned &count) {
+// Consumes a resolved entry's bits and returns its value plus its extra bits, which follow
+// the code.
+inline unsigned HuffConsume(uint32_t entry, uint64_t &bits, unsigned &count) {
+  uint64_t saved = bits;
+  unsigned total = entry & HUFF_LENGTHMASK;
   unsigned extra = entry >> HUFF_EXTRASHIFT & 0xF;
-  unsigned value = (entry >> HUFF_VALUESHIFT) + (unsigned)(bits & ((1u << extra) - 1));
-  bits >>= extra;
-  count -= extra;
-  return value;
+  bits >>= total;
+  count -= total;
+  return (entry >> HUFF_VALUESHIFT) + (unsigned)(saved >> (total - extra) & ((1u << extra) - 1));
+}
+
+// Decodes one symbol from the low bits of bits and drops its bits, extra bits included (for
+// codes without extra bits).
+inline uint32_t HuffDecode(const uint32_t *table, unsigned mainBits, uint64_t &bits, unsigned &count) {
+  uint32_t entry = HuffResolve(table, mainBits, table[bits & ((1u << mainBits) - 1)], bits, count);
+  HuffDrop(entry, bits, count);
+  return entry;
 }

@@ -21,6 +21,8 @@
 // The fast loop needs this many buffered input bytes: each refill advances at most 7 bytes
 // and loads 8, and one refill covers a whole length/distance pair (at most 48 bits).
 #define INFLATE_FASTIN 16
+// The fast loop writes at most two literals and then a third or a match per refill.
+#define INFLATE_FASTOUT (INFLATE_MAXMATCH + 2)
 
 // Format notes: literal/length symbols 257..285 stand for lengths 3..258 and distance
 // symbols 0..29 for distances 1..32768, each a base plus the given number of extra bits.
@@ -88,7 +90,7 @@ private:
 
 DECODE_RESULT INFLATER::Run(const DECODE_STREAMS &streams) {
   in.Start(streams.source, streams.compressedSize);
-  out.Start(streams.sink, streams.declaredSize);
+  out.Start(streams.sink, streams.declaredSize, false);
   DECODE_RESULT result = Blocks();
   return out.End(result, result == DECODE_OK ? in.Unused() : 0);
 }
@@ -209,45 +211,79 @@ DECODE_RESULT INFLATER::Tables(const uint8_t *litLengths, unsigned literals, con
 DECODE_RESULT INFLATER::Codes() {
   for (;;) {
     in.TopUp(INFLATE_FASTIN);
-    if (!out.Reserve(INFLATE_MAXMATCH))
+    if (!out.Reserve(INFLATE_FASTOUT))
       return DECODE_WRITE_FAILED;
     bool blockEnd = false;
-    bool fast = in.end - in.next >= INFLATE_FASTIN && out.stop - out.next >= INFLATE_MAXMATCH;
+    bool fast = in.end - in.next >= INFLATE_FASTIN && out.stop - out.next >= INFLATE_FASTOUT;
     DECODE_RESULT result = fast ? FastRun(&blockEnd) : CarefulStep(&blockEnd);
     if (result != DECODE_OK || blockEnd)
       return result;
   }
 }
 
-// The bulk of the data: checks the buffer bounds once per symbol or match, keeps the state
-// in locals, and leaves when either buffer gets near its end or the block ends.
+// Fills the bit buffer to 56..63 bits with one unaligned load: whole bytes go in, and the bits
+// above the count are the bits of the bytes at next (see BITINPUT).
+#define INFLATE_REFILL(bits, count, next)                                                                          \
+  do {                                                                                                             \
+    bits |= LoadLE64(next) << count;                                                                               \
+    next += (63 - count) >> 3;                                                                                     \
+    count |= 56;                                                                                                   \
+  } while (0)
+
+// The bulk of the data: checks the buffer bounds once per refill, keeps the state in locals,
+// and leaves when either buffer gets near its end or the block ends. A refill holds at least
+// 56 bits: three literals of the main table (at most 11 bits each), or one length and
+// distance with their extra bits (at most 15 + 5 + 15 + 13 bits).
 DECODE_RESULT INFLATER::FastRun(bool *blockEnd) {
   uint64_t bits = in.bits;
   unsigned count = in.count;
   const uint8_t *next = in.next;
   const uint8_t *inLimit = in.end - INFLATE_FASTIN;
   uint8_t *put = out.next;
-  const uint8_t *putLimit = out.stop - INFLATE_MAXMATCH;
+  const uint8_t *putLimit = out.stop - INFLATE_FASTOUT;
   const uint8_t *oldest = out.oldest;
+  const uint64_t litMask = (1u << INFLATE_LITBITS) - 1;
+  const uint64_t distMask = (1u << INFLATE_DISTBITS) - 1;
   DECODE_RESULT result = DECODE_OK;
   while (next <= inLimit && put <= putLimit) {
-    // Whole bytes go in until 56..63 bits are held; see BITINPUT for the bits above count.
-    bits |= LoadLE64(next) << count;
-    next += (63 - count) >> 3;
-    count |= 56;
-    uint32_t entry = HuffDecode(lit, INFLATE_LITBITS, bits, count);
+    INFLATE_REFILL(bits, count, next);
+    uint32_t entry = lit[bits & litMask];
     if (entry & HUFF_LITERAL) {
+      HuffDrop(entry, bits, count);
       *put++ = (uint8_t)(entry >> HUFF_VALUESHIFT);
-      continue;
+      entry = lit[bits & litMask];
+      if (entry & HUFF_LITERAL) {
+        HuffDrop(entry, bits, count);
+        *put++ = (uint8_t)(entry >> HUFF_VALUESHIFT);
+        entry = lit[bits & litMask];
+        if (entry & HUFF_LITERAL) {
+          HuffDrop(entry, bits, count);
+          *put++ = (uint8_t)(entry >> HUFF_VALUESHIFT);
+          continue;
+        }
+      }
+      // The next symbol was looked up with at least 23 bits left; what it needs beyond the
+      // main table comes with a second refill, which reads at most 15 bytes past the first.
+      INFLATE_REFILL(bits, count, next);
     }
-    if (entry & (HUFF_END | HUFF_INVALID)) {
-      *blockEnd = (entry & HUFF_END) != 0;
-      result = *blockEnd ? DECODE_OK : DECODE_BAD_DATA;
-      break;
+    // Here the entry is no main-table literal: most often a length, checked for the rest at once.
+    if (entry & (HUFF_SUBTABLE | HUFF_END | HUFF_INVALID)) {
+      entry = HuffResolve(lit, INFLATE_LITBITS, entry, bits, count);
+      if (entry & (HUFF_LITERAL | HUFF_END | HUFF_INVALID))
+        HuffDrop(entry, bits, count);
+      if (entry & HUFF_LITERAL) {
+        *put++ = (uint8_t)(entry >> HUFF_VALUESHIFT);
+        continue;
+      }
+      if (entry & (HUFF_END | HUFF_INVALID)) {
+        *blockEnd = (entry & HUFF_END) != 0;
+        result = *blockEnd ? DECODE_OK : DECODE_BAD_DATA;
+        break;
+      }
     }
-    unsigned length = HuffValue(entry, bits, count);
-    entry = HuffDecode(dist, INFLATE_DISTBITS, bits, count);
-    unsigned distance = HuffValue(entry, bits, count);
+    unsigned length = HuffConsume(entry, bits, count);
+    entry = HuffResolve(dist, INFLATE_DISTBITS, dist[bits & distMask], bits, count);
+    unsigned distance = HuffConsume(entry, bits, count);
     // Format notes: a distance may not reach back before the first byte of output.
     if ((entry & HUFF_INVALID) || distance > (size_t)(put - oldest)) {
       result = DECODE_BAD_DATA;
@@ -266,7 +302,8 @@ DECODE_RESULT INFLATER::FastRun(bool *blockEnd) {
 // the output may reach the declared size.
 DECODE_RESULT INFLATER::CarefulStep(bool *blockEnd) {
   in.Refill();
-  uint32_t entry = HuffDecode(lit, INFLATE_LITBITS, in.bits, in.count);
+  uint32_t entry = HuffResolve(lit, INFLATE_LITBITS, lit[in.bits & ((1u << INFLATE_LITBITS) - 1)], in.bits, in.count);
+  unsigned length = HuffConsume(entry, in.bits, in.count);
   if (entry & (HUFF_END | HUFF_INVALID) || in.Overread()) {
     *blockEnd = (entry & HUFF_END) != 0;
     return *blockEnd && !in.Overread() ? DECODE_OK : Bad();
@@ -274,12 +311,11 @@ DECODE_RESULT INFLATER::CarefulStep(bool *blockEnd) {
   if (entry & HUFF_LITERAL) {
     DECODE_RESULT result = out.Room(1);
     if (result == DECODE_OK)
-      *out.next++ = (uint8_t)(entry >> HUFF_VALUESHIFT);
+      *out.next++ = (uint8_t)length;
     return result;
   }
-  unsigned length = HuffValue(entry, in.bits, in.count);
-  entry = HuffDecode(dist, INFLATE_DISTBITS, in.bits, in.count);
-  unsigned distance = HuffValue(entry, in.bits, in.count);
+  entry = HuffResolve(dist, INFLATE_DISTBITS, dist[in.bits & ((1u << INFLATE_DISTBITS) - 1)], in.bits, in.count);
+  unsigned distance = HuffConsume(entry, in.bits, in.count);
   if ((entry & HUFF_INVALID) || in.Overread() || distance > (size_t)(out.next - out.oldest))
     return Bad();
   DECODE_RESULT result = out.Room(length);

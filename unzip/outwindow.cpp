@@ -1,11 +1,12 @@
 // Output buffer of the decoders, flushed to the sink in chunks.
 #include "unzip/outwindow.h"
 
-void OUTWINDOW::Start(DECODER_SINK *s, uint64_t declaredSize) {
+void OUTWINDOW::Start(DECODER_SINK *s, uint64_t declaredSize, bool zeroHistory) {
   sink = s;
   declared = declaredSize;
   written = 0;
-  memset(buffer, 0, OUTWINDOW_HISTORY);
+  if (zeroHistory)
+    memset(buffer, 0, OUTWINDOW_HISTORY);
   next = flushed = buffer + OUTWINDOW_HISTORY;
   oldest = next;
   SetStop();

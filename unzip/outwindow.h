@@ -8,14 +8,15 @@
 
 #define OUTWINDOW_HISTORY 32768
 #define OUTWINDOW_CHUNK 65536
-// Room after the end for match copies that write whole words past their last byte.
-#define OUTWINDOW_SLACK 32
+// Room after the end for match copies that read and write whole words past their last byte.
+#define OUTWINDOW_SLACK 64
 
 // Output goes to next. Bytes from oldest up to next may be referenced; before the first
-// byte of output the history reads as zeros, which the implode and reduce formats rely on.
+// byte of output the history reads as zeros when asked for, which the implode and reduce
+// formats rely on.
 class OUTWINDOW {
 public:
-  void Start(DECODER_SINK *sink, uint64_t declaredSize);
+  void Start(DECODER_SINK *sink, uint64_t declaredSize, bool zeroHistory);
 
   // Makes sure n (<= OUTWINDOW_CHUNK) bytes fit before the buffer end, flushing if not.
   // Returns false when the sink failed.
@@ -50,23 +51,35 @@ private:
 };
 
 // Copies a match of length bytes from distance bytes back; the ranges may overlap, which
-// repeats the pattern. May write up to 7 bytes past the match, so the caller must have
-// OUTWINDOW_SLACK bytes beyond it.
+// repeats the pattern. May write up to 39 bytes past the match and read up to 8 bytes past
+// the last written byte, so the caller must have OUTWINDOW_SLACK bytes beyond it.
 inline uint8_t *CopyMatch(uint8_t *to, size_t distance, size_t length) {
   const uint8_t *from = to - distance;
   uint8_t *last = to + length;
   if (distance >= 8) {
-    // Each 8-byte word is read only after the words it overlaps have been written.
-    do {
+    // Each 8-byte word is read only after the words it overlaps have been written. Five words
+    // cover most matches without a loop branch.
+    memcpy(to, from, 8);
+    memcpy(to + 8, from + 8, 8);
+    memcpy(to + 16, from + 16, 8);
+    memcpy(to + 24, from + 24, 8);
+    memcpy(to + 32, from + 32, 8);
+    for (to += 40, from += 40; to < last; to += 8, from += 8)
       memcpy(to, from, 8);
-      to += 8;
-      from += 8;
-    } while (to < last);
-  } else if (distance == 1) {
-    memset(to, *from, length);
-  } else {
-    while (to < last)
-      *to++ = *from++;
+    return last;
   }
+  // A word of the pattern made from its first distance bytes, stored again at every multiple
+  // of distance that fits in a word.
+  static const uint8_t STEP[8] = {0, 8, 8, 6, 8, 5, 6, 7};
+  uint64_t pattern;
+  memcpy(&pattern, from, 8);
+  pattern &= ~0ULL >> (64 - 8 * distance);
+  for (size_t have = distance; have < 8; have *= 2)
+    pattern |= pattern << (8 * have);
+  size_t step = STEP[distance];
+  do {
+    memcpy(to, &pattern, 8);
+    to += step;
+  } while (to < last);
   return last;
 }

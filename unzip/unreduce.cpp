@@ -30,7 +30,7 @@ private:
 
 DECODE_RESULT UNREDUCER::Run(const DECODE_STREAMS &streams, unsigned factor) {
   in.Start(streams.source, streams.compressedSize);
-  out.Start(streams.sink, streams.declaredSize);
+  out.Start(streams.sink, streams.declaredSize, true);
   DECODE_RESULT result = factor >= 1 && factor <= 4 ? ReadSets() : DECODE_BAD_DATA;
   if (result == DECODE_OK)
     result = Expand(factor);

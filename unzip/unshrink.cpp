@@ -42,7 +42,7 @@ private:
 
 DECODE_RESULT UNSHRINKER::Run(const DECODE_STREAMS &streams) {
   in.Start(streams.source, streams.compressedSize);
-  out.Start(streams.sink, streams.declaredSize);
+  out.Start(streams.sink, streams.declaredSize, false);
   for (unsigned code = 0; code < UNSHRINK_CODES; code++) {
     parent[code] = code < UNSHRINK_CONTROL ? UNSHRINK_NONE : UNSHRINK_FREE;
     byte[code] = (uint8_t)code;

@@ -6,7 +6,6 @@
 #include <memory>
 #include <new>
 
-#include "framework/os/osysfile.h"
 #include "unzip/explode.h"
 #include "unzip/inflate.h"
 #include "unzip/unreduce.h"
@@ -134,9 +133,13 @@ int UNZIPEXTRACTOR::Pass(const ZIPMEMBER &member, uint64_t data, bool *stop) {
   std::string path;
   bool done = false;
   int result = MapPath(member, &path, &done);
-  if (done || !Replaces(member, path, &result))
+  if (done)
     return result;
-  return WriteFile(member, path, data, stop);
+  OWNEDHANDLE file;
+  bool fresh = false;
+  if (!Create(member, path, file, &fresh, &result))
+    return result;
+  return WriteFile(member, path, data, file, fresh, stop);
 }
 
 bool UNZIPEXTRACTOR::Skipped(const ZIPMEMBER &member) {
@@ -187,12 +190,51 @@ int UNZIPEXTRACTOR::MapPath(const ZIPMEMBER &member, std::string *path, bool *do
   return UNZIP_OK;
 }
 
-// Decides whether the member replaces what is at path; *result is the member's result when not.
-bool UNZIPEXTRACTOR::Replaces(const ZIPMEMBER &member, const std::string &path, int *result) {
+// A new file is made in one call; only a name that is taken needs the attribute read that the
+// link check and the overwrite rules share. *fresh tells that the file did not exist before.
+bool UNZIPEXTRACTOR::Create(const ZIPMEMBER &member, const std::string &path, OWNEDHANDLE &file, bool *fresh,
+                            int *result) {
   *result = UNZIP_OK;
+  *fresh = false;
+  if (!Options.freshen) {
+    file.Reset(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, Attributes(member), nullptr));
+    if (file.IsValid()) {
+      *fresh = true;
+      return true;
+    }
+    DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+      return CannotCreate(path, result);
+  }
   WIN32_FILE_ATTRIBUTE_DATA existing;
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &existing))
-    return !Options.freshen;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &existing)) {
+    if (Options.freshen)
+      return false;
+    // Taken a moment ago, now not to be examined: a link that leads nowhere, or another program.
+    Report.Say("error:  %s exists but cannot be examined; not replaced\n", path.c_str());
+    *result = UNZIP_BADZIP;
+    return false;
+  }
+  if (!Replaces(member, path, existing, result))
+    return false;
+  // Read-only, hidden and system files refuse to be replaced; the member's own attributes
+  // follow when it is written.
+  if (existing.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  file.Reset(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file.IsValid() || CannotCreate(path, result);
+}
+
+bool UNZIPEXTRACTOR::CannotCreate(const std::string &path, int *result) {
+  Report.Say("error:  cannot create %s (error %lu)\n", path.c_str(), GetLastError());
+  *result = UNZIP_WRITEFAILED;
+  return false;
+}
+
+// Decides whether the member replaces the existing file at path; *result is the member's
+// result when not.
+bool UNZIPEXTRACTOR::Replaces(const ZIPMEMBER &member, const std::string &path,
+                              const WIN32_FILE_ATTRIBUTE_DATA &existing, int *result) {
   if (existing.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
     Report.Say("error:  %s is a link; not replaced\n", path.c_str());
     *result = UNZIP_BADZIP;
@@ -208,20 +250,12 @@ bool UNZIPEXTRACTOR::Replaces(const ZIPMEMBER &member, const std::string &path, 
   return fileTime < Ticks(memberTime);
 }
 
-int UNZIPEXTRACTOR::WriteFile(const ZIPMEMBER &member, const std::string &path, uint64_t data, bool *stop) {
-  // Read-only, hidden and system files refuse to be replaced; the member's own attributes
-  // follow when it is written.
-  if (OSYS::Exists(path.c_str()))
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  OWNEDHANDLE file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.IsValid()) {
-    Report.Say("error:  cannot create %s (error %lu)\n", path.c_str(), GetLastError());
-    return UNZIP_WRITEFAILED;
-  }
+int UNZIPEXTRACTOR::WriteFile(const ZIPMEMBER &member, const std::string &path, uint64_t data, OWNEDHANDLE &file,
+                              bool fresh, bool *stop) {
   if (!Options.quiet)
     Progress.Say("%11s: %-22s  %s%s", MethodOf(member.header.method).action, path.c_str(), "", "");
   int result = Output(member, data, file.Get(), stop);
-  Finish(member, path, file);
+  Finish(member, path, file, fresh);
   if (!Options.quiet && result == UNZIP_OK)
     Progress.Say("\n");
   return result;
@@ -299,13 +333,17 @@ int UNZIPEXTRACTOR::CheckCrc(const ZIPMEMBER &member, uint32_t crc) {
 }
 
 // The time is set through the handle the data was written with, so no other program can come
-// between writing and dating the file.
-void UNZIPEXTRACTOR::Finish(const ZIPMEMBER &member, const std::string &path, OWNEDHANDLE &file) {
+// between writing and dating the file. A fresh file got its attributes when it was created.
+void UNZIPEXTRACTOR::Finish(const ZIPMEMBER &member, const std::string &path, OWNEDHANDLE &file, bool fresh) {
   FILETIME written;
   if (MemberTime(member.header, &written) && !SetFileTime(file.Get(), nullptr, nullptr, &written))
     Report.Say("\nerror %lu when trying to set the file time\n", GetLastError());
   file.Reset();
-  DWORD attributes = member.dosAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
-  if (!SetFileAttributesA(path.c_str(), attributes))
+  if (!fresh && !SetFileAttributesA(path.c_str(), Attributes(member)))
     Report.Say("\nwarning (%lu): could not set file attributes\n", GetLastError());
+}
+
+// What the member's DOS attributes give the file: never read-only, always the archive bit.
+DWORD UNZIPEXTRACTOR::Attributes(const ZIPMEMBER &member) {
+  return member.dosAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
 }

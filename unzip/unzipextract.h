@@ -30,13 +30,18 @@ private:
   int Pass(const ZIPMEMBER &member, uint64_t data, bool *stop);
   bool Skipped(const ZIPMEMBER &member);
   int MapPath(const ZIPMEMBER &member, std::string *path, bool *done);
-  bool Replaces(const ZIPMEMBER &member, const std::string &path, int *result);
-  int WriteFile(const ZIPMEMBER &member, const std::string &path, uint64_t data, bool *stop);
+  bool Create(const ZIPMEMBER &member, const std::string &path, OWNEDHANDLE &file, bool *fresh, int *result);
+  bool CannotCreate(const std::string &path, int *result);
+  bool Replaces(const ZIPMEMBER &member, const std::string &path, const WIN32_FILE_ATTRIBUTE_DATA &existing,
+                int *result);
+  int WriteFile(const ZIPMEMBER &member, const std::string &path, uint64_t data, OWNEDHANDLE &file, bool fresh,
+                bool *stop);
   int Output(const ZIPMEMBER &member, uint64_t data, HANDLE file, bool *stop);
   int Outcome(const ZIPMEMBER &member, DECODE_RESULT decoded, bool *stop);
   int CheckCrc(const ZIPMEMBER &member, uint32_t crc);
   void MethodError(const ZIPMEMBER &member, const char *quietText, const char *text);
-  void Finish(const ZIPMEMBER &member, const std::string &path, OWNEDHANDLE &file);
+  void Finish(const ZIPMEMBER &member, const std::string &path, OWNEDHANDLE &file, bool fresh);
+  static DWORD Attributes(const ZIPMEMBER &member);
 
   const UNZIPOPTIONS &Options;
   ZIPREPORT &Report;

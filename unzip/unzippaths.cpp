@@ -63,6 +63,8 @@ int UNZIPPATHS::BuildPath(const std::vector<std::string> &parts, bool folderEntr
 int UNZIPPATHS::EnterFolder(std::string *path, const std::string &member, bool freshen, bool *skip, bool *created) {
   if (path->size() > UNZIPPATHS_MAXPATH - 1)
     return TooLong(*path);
+  if (Known.count(*path))
+    return UNZIP_OK;
   DWORD attributes = GetFileAttributesA(path->c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     if (freshen) {
@@ -75,6 +77,7 @@ int UNZIPPATHS::EnterFolder(std::string *path, const std::string &member, bool f
       return UNZIP_BADZIP;
     }
     *created = true;
+    Known.insert(*path);
     return UNZIP_OK;
   }
   if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -87,5 +90,6 @@ int UNZIPPATHS::EnterFolder(std::string *path, const std::string &member, bool f
                path->c_str(), member.c_str());
     return UNZIP_BADZIP;
   }
+  Known.insert(*path);
   return UNZIP_OK;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "unzip/zipdirectory.h"
@@ -36,4 +37,6 @@ private:
   ZIPREPORT &Report;
   std::string Root; // ends in "/" unless it is the current folder
   bool FatVolume = false;
+  // Folders this run created or found to be real folders: they need no second look.
+  std::unordered_set<std::string> Known;
 };

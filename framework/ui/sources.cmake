@@ -9,6 +9,9 @@ list(APPEND ORLIXCORE_SOURCES
   framework/ui/helpfile_win32.cpp
   framework/ui/hline3d_win32.cpp
   framework/ui/htmlhelp_win32.cpp
+  framework/ui/printer_win32.cpp
+  framework/ui/printerdirect_win32.cpp
+  framework/ui/printerheader_win32.cpp
   framework/ui/wincontrols_win32.cpp
   framework/ui/windispatch_win32.cpp
   framework/ui/windows_win32.cpp

@@ -72,13 +72,18 @@ OWNEDFONT CreateScreenFont(const char *facename, int size, BOOL bold, BOOL itali
     if (hdc.IsValid())
       dpi = GetDeviceCaps(hdc.Get(), LOGPIXELSY);
   }
+  LOGFONTW font = FontRecord(facename, -MulDiv(size, dpi, 72), bold, italic, fixedpitch, codepage);
+  return OWNEDFONT(CreateFontIndirectW(&font));
+}
+
+LOGFONTW FontRecord(const char *facename, int height, BOOL bold, BOOL italic, BOOL fixedpitch, int codepage) {
   LOGFONTW font = {};
-  font.lfHeight = -MulDiv(size, dpi, 72);
+  font.lfHeight = height;
   font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
   font.lfItalic = italic ? 1 : 0;
   font.lfPitchAndFamily = fixedpitch ? (FIXED_PITCH | FF_MODERN) : 0;
   font.lfCharSet = static_cast<BYTE>(GetUNICODE().GetFontCharset(codepage, DEFAULT_CHARSET));
   WSTRING face = WinWideText(facename);
   lstrcpynW(font.lfFaceName, face.Ptr(), LF_FACESIZE);
-  return OWNEDFONT(CreateFontIndirectW(&font));
+  return font;
 }

@@ -13,3 +13,7 @@ STRING FormatMessageText(const char *text, int column, BOOL force);
 
 // A font whose character height is size points on the display, in the character set of codepage.
 OWNEDFONT CreateScreenFont(const char *facename, int size, BOOL bold, BOOL italic, BOOL fixedpitch, int codepage);
+// The font record of both screen and printer fonts: height in device units as LOGFONT takes it
+// (negative: character height), weight 700 when bold, FIXED_PITCH | FF_MODERN when fixed pitch, the
+// character set of codepage.
+LOGFONTW FontRecord(const char *facename, int height, BOOL bold, BOOL italic, BOOL fixedpitch, int codepage);

@@ -1,0 +1,3 @@
+list(APPEND ORLIXCORE_SOURCES
+  framework/net/firewall.cpp
+)
