@@ -3,29 +3,6 @@
 
 #include "tools/uidriver/uidriver.h"
 
-namespace {
-
-struct BOXSEARCH {
-  DWORD ProcessId;
-  HWND Found;
-};
-
-// A standard message box of the process: a visible dialog with the message static.
-BOOL CALLBACK FindBox(HWND window, LPARAM param) {
-  BOXSEARCH *search = reinterpret_cast<BOXSEARCH *>(param);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  char classname[16] = "";
-  GetClassNameA(window, classname, sizeof(classname));
-  if (owner != search->ProcessId || !IsWindowVisible(window) || lstrcmpA(classname, "#32770") != 0 ||
-      !GetDlgItem(window, 0xFFFF))
-    return TRUE;
-  search->Found = window;
-  return FALSE;
-}
-
-} // namespace
-
 SETUPRUN::SETUPRUN(const std::vector<std::string> &languages) {
   std::string dist = TESTSUPPORT::Env("ORLIX_DIST_DIR");
   CopyFileA((dist + "\\setup.exe").c_str(), Folder.File("setup.exe").c_str(), FALSE);
@@ -56,14 +33,13 @@ bool SETUPRUN::Start(const std::string &arguments, const std::string &startdir) 
 }
 
 void SETUPRUN::AnswerBoxes() {
-  BOXSEARCH search = {Process.dwProcessId, nullptr};
-  EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
-  if (!search.Found)
+  HWND box = UIDRIVER::WaitForProcessMessageBox(Process.dwProcessId, 0);
+  if (!box)
     return;
-  Answered.push_back(UIDRIVER::GetText(search.Found) + "|" + UIDRIVER::MessageBoxText(search.Found));
-  if (!UIDRIVER::Click(search.Found, IDOK))
-    UIDRIVER::Click(search.Found, IDNO);
-  UIDRIVER::WaitForClose(search.Found, 5000);
+  Answered.push_back(UIDRIVER::GetText(box) + "|" + UIDRIVER::MessageBoxText(box));
+  if (!UIDRIVER::Click(box, IDOK))
+    UIDRIVER::Click(box, IDNO);
+  UIDRIVER::WaitForClose(box, 5000);
 }
 
 int SETUPRUN::Wait(int timeoutms) {
