@@ -3,6 +3,7 @@ list(APPEND ORLIXCORE_SOURCES
   setup/askoverwrite.cpp
   setup/closingpages.cpp
   setup/directorypage.cpp
+  setup/hooklibrary.cpp
   setup/install.cpp
   setup/installchecks.cpp
   setup/main.cpp
