@@ -1,6 +1,7 @@
 // Copies the shipped files into a temporary distribution folder and starts setup.exe there.
 #include "tests/e2e/setuprun.h"
 
+#include "framework/os/owned.h"
 #include "tools/uidriver/uidriver.h"
 
 SETUPRUN::SETUPRUN(const std::vector<std::string> &languages) {
@@ -12,11 +13,7 @@ SETUPRUN::SETUPRUN(const std::vector<std::string> &languages) {
   }
 }
 
-SETUPRUN::~SETUPRUN() {
-  if (Process.hProcess) {
-    Wait(1000);
-  }
-}
+SETUPRUN::~SETUPRUN() { Child.Wait(1000); }
 
 bool SETUPRUN::AddTool(const char *toolpath, const char *name) {
   std::string tools = TESTSUPPORT::Env("ORLIX_TOOLS_DIR");
@@ -25,15 +22,11 @@ bool SETUPRUN::AddTool(const char *toolpath, const char *name) {
 
 bool SETUPRUN::Start(const std::string &arguments, const std::string &startdir) {
   std::string commandline = "\"" + Folder.File("setup.exe") + "\"" + (arguments.empty() ? "" : " " + arguments);
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof(startup);
-  std::string folder = startdir.empty() ? Folder.Path() : startdir;
-  return CreateProcessA(nullptr, &commandline[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                        &Process) != FALSE;
+  return Child.Start(commandline, startdir.empty() ? Folder.Path() : startdir);
 }
 
 void SETUPRUN::AnswerBoxes() {
-  HWND box = UIDRIVER::WaitForProcessMessageBox(Process.dwProcessId, 0);
+  HWND box = UIDRIVER::WaitForProcessMessageBox(Child.Id(), 0);
   if (!box)
     return;
   Answered.push_back(UIDRIVER::GetText(box) + "|" + UIDRIVER::MessageBoxText(box));
@@ -43,22 +36,13 @@ void SETUPRUN::AnswerBoxes() {
 }
 
 int SETUPRUN::Wait(int timeoutms) {
-  if (!Process.hProcess)
-    return -1;
-  DWORD code = static_cast<DWORD>(-1);
+  OWNEDHANDLE process(OpenProcess(SYNCHRONIZE, FALSE, Child.Id()));
   DWORD start = GetTickCount();
-  DWORD rc;
-  while ((rc = WaitForSingleObject(Process.hProcess, 200)) == WAIT_TIMEOUT &&
+  while (process.IsValid() && WaitForSingleObject(process.Get(), 200) == WAIT_TIMEOUT &&
          static_cast<int>(GetTickCount() - start) < timeoutms)
     AnswerBoxes();
-  if (rc == WAIT_OBJECT_0)
-    GetExitCodeProcess(Process.hProcess, &code);
-  else
-    TerminateProcess(Process.hProcess, static_cast<UINT>(-1));
-  CloseHandle(Process.hProcess);
-  CloseHandle(Process.hThread);
-  Process = {};
-  return static_cast<int>(code);
+  int left = timeoutms - static_cast<int>(GetTickCount() - start);
+  return Child.Wait(left > 0 ? left : 0);
 }
 
 int SETUPRUN::Run(const std::string &arguments, const std::string &startdir) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/childprocess.h"
 #include "tests/support/testsupport.h"
 
 class SETUPRUN {
@@ -29,12 +30,12 @@ public:
   // The boxes Wait answered, as "caption|text".
   const std::vector<std::string> &Boxes() const { return Answered; }
   int Run(const std::string &arguments, const std::string &startdir = std::string());
-  DWORD ProcessId() const { return Process.dwProcessId; }
+  DWORD ProcessId() const { return Child.Id(); }
 
 private:
   void AnswerBoxes();
 
   TESTSUPPORT::TEMPFOLDER Folder;
-  PROCESS_INFORMATION Process = {};
+  TESTSUPPORT::CHILDPROCESS Child;
   std::vector<std::string> Answered;
 };
