@@ -97,3 +97,13 @@
 #define IDS_ADMIN_REGWRITEFAILED 3302
 #define IDS_ADMIN_REGWRITTEN 3303
 #define IDS_DEFAULT_TITLE 10001
+
+/* The mail send dialog: receiver (read-only), sender, subject, text, status line, send button; the
+   cancel button is IDCANCEL. Labels carry their field's id plus 55000. */
+#define IDD_SENDMAIL 2090
+#define IDC_MAIL_RECEIVER 1001
+#define IDC_MAIL_SENDER 1002
+#define IDC_MAIL_SUBJECT 1003
+#define IDC_MAIL_BODY 1004
+#define IDC_MAIL_STATUS 1005
+#define IDC_MAIL_SEND 1009
