@@ -30,7 +30,6 @@
 #define IDC_DIRECTORY_FOLDERLABEL (IDC_DIRECTORY_FOLDER + 55000)
 #define IDC_DIRECTORY_BROWSE 101
 #define IDD_LICENSE 2003
-#define IDD_COPY 2004
 #define IDD_STARTMENU 2005
 #define IDD_ADVERTISE 2006
 #define IDC_ADVERTISE_TEASER1 650
@@ -43,6 +42,10 @@
 /* The pages the built-in QOR hooks insert: data folder and usage type. */
 #define IDD_QOR_DATAFOLDER 2010
 #define IDD_QOR_USAGE 2011
+/* The copy page: the status line and the placeholder that the progress bar replaces. */
+#define IDD_COPYPAGE 2004
+#define IDC_COPYPAGE_STATUS 201
+#define IDC_COPYPAGE_PROGRESS 901
 
 /* Strings of the language modules. */
 #define IDS_MSGBOX_TITLE 2900
@@ -79,6 +82,8 @@
 #define IDS_ASK_CANCEL 2987
 /* Retry question for a failed extraction, with $FILE and $PROGRAM. */
 #define IDS_ASK_RETRY_EXTRACT 2988
+/* The payload archive is missing, empty or unreadable; with $FILE. */
+#define IDS_ERROR_NO_PAYLOAD 2996
 /* The question before an archive member replaces a file the configuration names: text with one %s, title. */
 #define IDS_ASK_OVERWRITE 2992
 #define IDS_ASK_OVERWRITE_TITLE 2993

@@ -2,10 +2,14 @@ list(APPEND ORLIXCORE_SOURCES
   setup/admin.cpp
   setup/askoverwrite.cpp
   setup/closingpages.cpp
+  setup/copypage.cpp
+  setup/copyworker.cpp
   setup/directorypage.cpp
+  setup/filetypes.cpp
   setup/hooklibrary.cpp
   setup/install.cpp
   setup/installchecks.cpp
+  setup/installpaths.cpp
   setup/main.cpp
   setup/productkey.cpp
   setup/producthooks.cpp
@@ -13,5 +17,6 @@ list(APPEND ORLIXCORE_SOURCES
   setup/setupdialog.cpp
   setup/setupstate.cpp
   setup/uninstall.cpp
+  setup/uninstallrecord.cpp
   setup/welcomepage.cpp
 )

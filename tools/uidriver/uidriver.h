@@ -28,7 +28,8 @@ struct CONTROLINFO {
 HWND WaitForWindow(const char *caption, const char *classname, DWORD processid, int timeoutms);
 // Waits for a standard message box owned by owner (a box with its message static); NULL after timeoutms.
 HWND WaitForMessageBox(HWND owner, int timeoutms);
-// The same for a box of process processid, whatever its owner.
+// Waits for a standard message box of process processid, owned or not (a worker thread's box has no
+// owner); NULL after timeoutms.
 HWND WaitForProcessMessageBox(DWORD processid, int timeoutms);
 // All descendants of window (a wizard's page controls included), parents before their children.
 std::vector<CONTROLINFO> ListControls(HWND window);
