@@ -20,18 +20,38 @@
 #define IDC_WIZARD_HEADERBAND 915
 #define IDC_WIZARD_HEADERICON 916
 
-/* The copy page: the status line and the placeholder that the progress bar replaces. */
-#define IDD_COPYPAGE 2004
-#define IDC_COPYPAGE_STATUS 201
-#define IDC_COPYPAGE_PROGRESS 901
-
-/* The program group page: where the group goes, and the desktop shortcut. */
+/* The install road's pages and their controls. */
+#define IDD_WELCOME 2001
+#define IDC_WELCOME_NEW 401
+#define IDC_WELCOME_REPAIR 402
+#define IDC_WELCOME_UPDATE 403
+#define IDD_DIRECTORY 2002
+#define IDC_DIRECTORY_FOLDER 201
+#define IDC_DIRECTORY_FOLDERLABEL (IDC_DIRECTORY_FOLDER + 55000)
+#define IDC_DIRECTORY_BROWSE 101
+#define IDD_LICENSE 2003
 #define IDD_STARTMENU 2005
+/* The program group page: where the group goes, and the desktop shortcut. */
 #define IDC_STARTMENU_USER 401
 #define IDC_STARTMENU_ALLUSERS 402
 #define IDC_STARTMENU_NONE 403
 #define IDC_STARTMENU_DESKTOP 301
 #define IDC_STARTMENU_TEXT 201
+#define IDD_ADVERTISE 2006
+#define IDC_ADVERTISE_TEASER1 650
+#define IDC_ADVERTISE_TEASER2 651
+#define IDC_ADVERTISE_DESCRIPTION 201
+#define IDC_ADVERTISE_URL 101
+#define IDD_FINISH 2009
+#define IDC_FINISH_TEXT 651
+#define IDC_FINISH_PICTURE 2070
+/* The pages the built-in QOR hooks insert: data folder and usage type. */
+#define IDD_QOR_DATAFOLDER 2010
+#define IDD_QOR_USAGE 2011
+/* The copy page: the status line and the placeholder that the progress bar replaces. */
+#define IDD_COPYPAGE 2004
+#define IDC_COPYPAGE_STATUS 201
+#define IDC_COPYPAGE_PROGRESS 901
 
 /* Strings of the language modules. */
 #define IDS_MSGBOX_TITLE 2900
@@ -53,6 +73,11 @@
 #define IDS_STARTMENU_DESCRIPTION 2917
 #define IDS_FINISH_HEADING 2918
 #define IDS_FINISH_DESCRIPTION 2919
+/* Heading and description of the pages the QOR hooks insert. */
+#define IDS_QOR_DATAFOLDER_HEADING 2920
+#define IDS_QOR_DATAFOLDER_DESCRIPTION 2921
+#define IDS_QOR_USAGE_HEADING 2922
+#define IDS_QOR_USAGE_DESCRIPTION 2923
 /* The suffix that marks this language's keys in "setup.cfg" and the advertisement file. */
 #define IDS_CONFIG_LANGUAGE_SUFFIX 2980
 #define IDS_ERROR_NO_CEAPPMGR 2983
@@ -74,6 +99,9 @@
 #define IDS_UNINSTALL_SHORTCUT 2998
 /* The wizard's Cancel button on the final step. */
 #define IDS_WIZARD_FINISH 3000
+/* "IniKey" of setup.cfg names no key of its own; the target folder is not a full path. */
+#define IDS_ERROR_BAD_INIKEY 3020
+#define IDS_ERROR_RELATIVE_FOLDER 3021
 /* Results of the administrative commands: printer added, printer removed, registry write failed, succeeded. */
 #define IDS_ADMIN_PRINTERADDED 3300
 #define IDS_ADMIN_PRINTERREMOVED 3301

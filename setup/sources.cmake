@@ -1,13 +1,18 @@
 list(APPEND ORLIXCORE_SOURCES
   setup/admin.cpp
   setup/askoverwrite.cpp
+  setup/closingpages.cpp
   setup/copypage.cpp
   setup/copyworker.cpp
+  setup/directorypage.cpp
   setup/filetypes.cpp
   setup/hooklibrary.cpp
   setup/install.cpp
+  setup/installchecks.cpp
   setup/installpaths.cpp
   setup/main.cpp
+  setup/productkey.cpp
+  setup/producthooks.cpp
   setup/setupcfg.cpp
   setup/setupdialog.cpp
   setup/setupstate.cpp
@@ -15,4 +20,5 @@ list(APPEND ORLIXCORE_SOURCES
   setup/startmenupage.cpp
   setup/uninstall.cpp
   setup/uninstallrecord.cpp
+  setup/welcomepage.cpp
 )

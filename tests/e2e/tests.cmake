@@ -13,6 +13,9 @@ set_tests_properties(e2e_crashdump_test PROPERTIES ENVIRONMENT "ORLIX_WINEUSER=D
 orlix_test(e2e_wizard_test e2e/wizard_test.cpp)
 target_link_libraries(e2e_wizard_test PRIVATE uidriver)
 add_dependencies(e2e_wizard_test wizardrun wizardrunenglish wizardrungerman)
+orlix_test(e2e_install_test e2e/install_test.cpp e2e/setuprun.cpp)
+target_link_libraries(e2e_install_test PRIVATE uidriver)
+add_dependencies(e2e_install_test setup setupenglish setupgerman testhook)
 
 # The copy engine's payloads, made with Python's zipfile around the service stand-in.
 set(COPYFIXTURES_DIR ${CMAKE_BINARY_DIR}/tests/copyfixtures)

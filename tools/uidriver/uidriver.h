@@ -65,6 +65,8 @@ bool PickListEntry(HWND window, int id, const char *text);
 bool PickListEntries(HWND window, int id, const std::vector<std::string> &texts);
 // Waits until control id's text differs from before; the new text, or before after timeoutms.
 std::string WaitForTextChange(HWND window, int id, const std::string &before, int timeoutms);
+// Waits until window's thread takes its next message (a page has been filled and runs its loop).
+bool WaitForIdle(HWND window, int timeoutms);
 // Waits until control id is enabled and visible; false after timeoutms.
 bool WaitForEnabled(HWND window, int id, int timeoutms);
 // Waits until window is destroyed; false after timeoutms.
