@@ -65,3 +65,9 @@
 #define IDS_ADMIN_REGWRITEFAILED 3302
 #define IDS_ADMIN_REGWRITTEN 3303
 #define IDS_DEFAULT_TITLE 10001
+
+/* The licence page (template IDD_LICENSE): the agreement, the box that accepts it, the Print button. */
+#define IDD_LICENSE 2003
+#define IDC_LICENSE_TEXT 201
+#define IDC_LICENSE_AGREE 301
+#define IDC_LICENSE_PRINT 101

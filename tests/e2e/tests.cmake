@@ -7,3 +7,7 @@ add_dependencies(e2e_admin_test setup setupenglish setupgerman testhook testhook
 orlix_test(e2e_wizard_test e2e/wizard_test.cpp)
 target_link_libraries(e2e_wizard_test PRIVATE uidriver)
 add_dependencies(e2e_wizard_test wizardrun wizardrunenglish wizardrungerman)
+orlix_test(e2e_licence_test e2e/licence_test.cpp)
+target_link_libraries(e2e_licence_test PRIVATE uidriver)
+add_dependencies(e2e_licence_test licencerun licencerunenglish licencerungerman licencerunfrench testprinter)
+set_tests_properties(e2e_licence_test PROPERTIES FIXTURES_REQUIRED testprinter RESOURCE_LOCK testprinter)
