@@ -1,4 +1,6 @@
 // The administrative command processor: single-purpose arguments that end without a window.
+#include <ctype.h>
+
 #include "framework/app/approot.h"
 #include "framework/app/orlix.h"
 #include "framework/app/orlix_win32.h"
@@ -26,8 +28,29 @@ void ShowResult(int stringid, BOOL error) {
     InfoMsgBox(nullptr, title.Ptr(), text.Ptr());
 }
 
+// Key names come from the user: one the registry wrapper would refuse as a special name ("<self>") is
+// a failed command, not an internal fault.
+BOOL IsKeyName(const STRING &key) {
+  BOOL ok = key.Ptr()[0] != '<';
+  if (!ok)
+    LOGIT("SETUP::AdminCommands key name %s refused\n", key.Ptr());
+  return ok;
+}
+
+// Pairs of hexadecimal digits only: anything else would be stored as some other byte.
+BOOL IsHexText(const STRING &text) {
+  BOOL ok = text.Length() % 2 == 0;
+  for (STRING_SIZE_T i = 0; ok && i < text.Length(); i++)
+    ok = isxdigit(static_cast<unsigned char>(text.Ptr()[i])) != 0;
+  if (!ok)
+    LOGIT("SETUP::AdminCommands %s is no hexadecimal text\n", text.Ptr());
+  return ok;
+}
+
 // The key is created when it is missing and closed before the command ends.
 BOOL WriteBinary(const STRING &key, const STRING &name, const STRING &data) {
+  if (!IsKeyName(key))
+    return FALSE;
   REGISTRY registry(key.Ptr(), ADMIN_BASEKEY, REGISTRY_USER_MACHINE);
   BOOL written =
       registry.IsOpen() && registry.Write(name.Ptr(), data.Data(), static_cast<unsigned long>(data.Length()));
@@ -37,9 +60,12 @@ BOOL WriteBinary(const STRING &key, const STRING &name, const STRING &data) {
 
 void ReportWrite(BOOL written) { ShowResult(written ? IDS_ADMIN_REGWRITTEN : IDS_ADMIN_REGWRITEFAILED, !written); }
 
+// Only a hook library's answer counts: the built-in default accepts every task without doing any.
 void AdminTask(const STRING &value) {
-  if (!fpSetupHook)
+  if (!fpSetupHook || fpSetupHook == SetupHookDefault) {
+    LOGIT("SETUP::AdminCommands ADMIN %s: no hook library to do it\n", value.Ptr());
     return;
+  }
   int result = fpSetupHook(ADMIN_EVENT, value.Ptr());
   LOGIT("SETUP::AdminCommands ADMIN %s returns %d\n", value.Ptr(), result);
   STRING task = Field(value, 1);
@@ -58,14 +84,18 @@ int WriteRegCommand(const STRING &value) {
 }
 
 int WriteHexRegCommand(const STRING &value) {
-  BOOL written = WriteBinary(Field(value, 1), Field(value, 2), Field(value, 3).FromHex());
+  STRING hex = Field(value, 3);
+  BOOL written = IsHexText(hex) && WriteBinary(Field(value, 1), Field(value, 2), hex.FromHex());
   if (Field(value, 4).ToInt() == 0)
     ReportWrite(written);
   return written ? 1 : 0;
 }
 
 int DeleteRegCommand(const STRING &value) {
-  REGISTRY registry(Field(value, 1).Ptr(), ADMIN_BASEKEY, REGISTRY_USER_MACHINE);
+  STRING key = Field(value, 1);
+  if (!IsKeyName(key))
+    return 0;
+  REGISTRY registry(key.Ptr(), ADMIN_BASEKEY, REGISTRY_USER_MACHINE);
   registry.DeleteValue(Field(value, 2).Ptr());
   return 0;
 }

@@ -3,19 +3,12 @@
 
 #include "framework/app/approot.h"
 #include "framework/app/orlix.h"
-#include "framework/os/osys_win32.h"
 #include "framework/text/paths.h"
+#include "setup/hooklibrary.h"
 #include "setup/roads.h"
 #include "setup/setupstate.h"
 
 namespace {
-
-// The hook library beside the program, loaded by its full path: the safe library search would not find it.
-void LoadHookLibrary(DLLINTERFACE &hooks) {
-  STRING path = PATHS::Join(GetProgramDirectory(), "SETUPHOOK.dll");
-  hooks.Load(path.Ptr());
-  LOGIT("SETUP::main hook library %s: %p\n", path.Ptr(), hooks.GetHandle());
-}
 
 void ChangeToProgramFolder(const char *programpath) {
   // A drive's root keeps its separator: "C:" alone would name the drive's current folder.
@@ -33,21 +26,15 @@ int SetupMain(int argc, char **argv, char **) {
     ChangeToProgramFolder(programpath);
   int exitcode = 0;
   {
-    DLLINTERFACE hooks;
-    LoadHookLibrary(hooks);
-    if (hooks.IsLoaded()) {
-      fpSetupHook = reinterpret_cast<SETUPHOOKFUNC>(hooks.GetFunction("SetupHook"));
+    HOOKLIBRARY hooks(GetProgramDirectory());
+    if (hooks.Loaded())
       AssertionReport(fpSetupHook != nullptr, "fpSetupHook", "main", 75, nullptr, FALSE);
-      fpNewSetupHook = reinterpret_cast<NEWSETUPHOOKFUNC>(hooks.GetFunction("NewSetupHook"));
-    }
     if (!AdminCommands(exitcode) && !TestArgValue("ORDER", 0)) {
       if (TestArgValue("REMOVE", 0))
         Uninstall(programpath);
       else
         InstallSession();
     }
-    if (hooks.IsLoaded())
-      fpSetupHook = nullptr;
   }
   return exitcode;
 }

@@ -3,16 +3,28 @@
 
 namespace {
 
+BOOL EndsWith(const STRING &key, const STRING &suffix) {
+  return key.Length() >= suffix.Length() && key.Right(suffix.Length()) == suffix;
+}
+
+// The key without the suffix; "Intro.de.de" loses it twice, so no key is left that still carries it.
+STRING WithoutSuffix(const STRING &key, const STRING &suffix) {
+  STRING base(key);
+  do
+    base.Truncate(base.Length() - suffix.Length());
+  while (!suffix.IsEmpty() && EndsWith(base, suffix));
+  return base;
+}
+
 void SelectLanguage(HASH &table, const STRING &suffix) {
   STRINGARRAY keys = table.Keys();
   for (int i = 0; i < keys.Count(); i++) {
     const STRING &key = *keys.Get(i);
     if (!key.Find("."))
       continue;
-    STRING_SIZE_T base = key.Length() - suffix.Length();
-    if (base >= 0 && key.Right(suffix.Length()) == suffix) {
+    if (EndsWith(key, suffix)) {
       STRING value = table.Get(key.Ptr());
-      table.Get(key.Left(base).Ptr()) = value;
+      table.Get(WithoutSuffix(key, suffix).Ptr()) = value;
     }
     table.Delete(key.Ptr());
   }
@@ -30,7 +42,9 @@ void MergeContinuations(HASH &table) {
         continue;
       STRING more = table.Get(continuation.Ptr());
       table.Get(key.Ptr()).Append(more);
-      table.Delete(continuation.Ptr());
+      // A continuation written twice is merged once, as a lookup finds only the first.
+      while (table.Delete(continuation.Ptr()))
+        ;
     }
   }
 }

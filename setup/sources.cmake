@@ -1,6 +1,7 @@
 list(APPEND ORLIXCORE_SOURCES
   setup/admin.cpp
   setup/askoverwrite.cpp
+  setup/hooklibrary.cpp
   setup/install.cpp
   setup/licencepage.cpp
   setup/licencetext_english.cpp

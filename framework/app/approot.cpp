@@ -74,6 +74,40 @@ void AddArgument(const STRING &argument, BOOL switches) {
   App.ProgramArguments.Add(argument);
 }
 
+// Commands that change the machine count only when typed: an argument file may be planted in a download
+// folder, which is both the program's folder and the start folder, and the program runs elevated.
+BOOL IsCommandLineOnly(const STRING &argument) {
+  static const char *const COMMANDS[] = {"ADMIN",   "WRITEREG",   "WRITEHEXREG", "DELETEREG",
+                                         "COPYFILE", "DELETEFILE", "REMOVE"};
+  char first = argument.Ptr()[0];
+  if (first != '/' && first != '-')
+    return FALSE;
+  for (const char *command : COMMANDS)
+    if (argument.Mid(1, static_cast<STRING_SIZE_T>(strlen(command))) == command)
+      return TRUE;
+  return FALSE;
+}
+
+void AddArgumentFile(const STRING &file) {
+  for (const STRING &line : ReadArgumentFile(file)) {
+    if (IsCommandLineOnly(line)) {
+      LOGIT("ORLIXAPP %s: '%s' ignored in an argument file\n", file.Ptr(), line.Ptr());
+      continue;
+    }
+    AddArgument(line, !App.IsService);
+  }
+  LOGIT("ORLIXAPP processing of %s done\n", file.Ptr());
+}
+
+// Seconds of "/STARTUPDELAY:n": anything but a positive number is no delay, and an hour is the most.
+DWORD StartupDelayMs() {
+  STRING value = App.ProgramArguments.GetArgValue("STARTUPDELAY", 0);
+  long seconds = strtol(value.Ptr(), nullptr, 10);
+  if (seconds <= 0)
+    return 0;
+  return static_cast<DWORD>(seconds < ORLIXAPP_MAXSTARTUPDELAY ? seconds : ORLIXAPP_MAXSTARTUPDELAY) * 1000;
+}
+
 void ProcessArguments() {
   App.MainThreadId = GetCurrentThreadId();
   App.StartDirectory = CurrentFolder();
@@ -87,17 +121,14 @@ void ProcessArguments() {
   App.ProgramArguments.Clear();
   for (int i = 0; i < commandline.Count(); i++)
     AddArgument(commandline.Get(i), TRUE);
-  for (const STRING &file : FindArgumentFiles(exe, App.ProgramDirectory, App.StartDirectory)) {
-    for (const STRING &line : ReadArgumentFile(file))
-      AddArgument(line, !App.IsService);
-    LOGIT("ORLIXAPP processing of %s done\n", file.Ptr());
-  }
+  for (const STRING &file : FindArgumentFiles(exe, App.ProgramDirectory, App.StartDirectory))
+    AddArgumentFile(file);
   LOGIT("ORLIXAPP arguments acquired\n");
   for (int i = 0; i < App.ProgramArguments.Count(); i++)
     LOGIT("ORLIXAPP program argument %d= '%s'\n", i, App.ProgramArguments.Get(i).Ptr());
   if (App.ProgramArguments.TestArgValue("STARTUPDELAY", 0)) {
     LOGIT("ORLIXAPP sleeping for startupdelay\n");
-    Sleep(static_cast<DWORD>(App.ProgramArguments.GetArgValue("STARTUPDELAY", 0).ToInt()) * 1000);
+    Sleep(StartupDelayMs());
   }
   App.Locale = LocaleFromLangArgument();
   LCID thread = GetThreadLocale();

@@ -7,6 +7,8 @@
 #define ORLIXAPP_EXIT_NODLL 99
 // Ends the process when the user declines to continue after an assertion report.
 #define ORLIXAPP_EXIT_ASSERTION 98
+// The longest pause "/STARTUPDELAY:n" makes, in seconds.
+#define ORLIXAPP_MAXSTARTUPDELAY 3600
 
 #define LOCALE_ID_GERMAN 7
 #define LOCALE_ID_ENGLISH 9

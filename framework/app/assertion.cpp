@@ -8,6 +8,10 @@
 #include "framework/text/errortext.h"
 #include "framework/text/paths.h"
 
+// The additional information a report carries at most: longer texts would overflow the report's own
+// formatting and raise a second report.
+#define ASSERTION_MAXINFO 1024
+
 namespace {
 
 const char ENGLISHDETAILS[] =
@@ -50,13 +54,20 @@ void AppendToAssertLog(const STRING &title, const STRING &details) {
   fclose(log);
 }
 
+STRING BoundedInfo(const char *info) {
+  STRING text(info ? info : "<null>");
+  if (text.Length() > ASSERTION_MAXINFO)
+    text.Truncate(ASSERTION_MAXINFO).Append("...");
+  return text;
+}
+
 } // namespace
 
 STRING AssertionDetails(BOOL german, const char *expression, const char *file, int line, int error,
                         const char *errortext, const char *info) {
   STRING details;
   details.Format(german ? GERMANDETAILS : ENGLISHDETAILS, expression ? expression : "<null>", ShortFileName(file).Ptr(),
-                 line, error, errortext ? errortext : "", info ? info : "<null>");
+                 line, error, errortext ? errortext : "", BoundedInfo(info).Ptr());
   return details;
 }
 

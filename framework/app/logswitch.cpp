@@ -7,6 +7,7 @@
 #include "framework/app/crashlevel.h"
 #include "framework/app/logstate.h"
 #include "framework/app/orlix.h"
+#include "framework/os/filename.h"
 #include "framework/os/osys_win32.h"
 #include "framework/text/paths.h"
 
@@ -40,6 +41,8 @@ STRING UniqueLogName() {
   return name;
 }
 
+// A given name may hold shell strings ("%APPDATA%\x.log", "~\x.log", "<tmp>"): the join expands them and
+// keeps an absolute name as it is.
 STRING LogPath(const char *given) {
   BOOL modern = OSYS::GetWindowsVersion() >= 5;
   if (!given || !*given) {
@@ -47,9 +50,9 @@ STRING LogPath(const char *given) {
       return STRING("logit.log");
     return OSYS::GetSystemPath(18) + DefaultLogName();
   }
-  if (!modern || PATHS::RootLength(given) > 0)
+  if (!modern)
     return STRING(given);
-  return OSYS::GetSystemPath(18) + given;
+  return FILENAME(OSYS::GetSystemPath(18), STRING(given));
 }
 
 HANDLE OpenLogFile(const char *path, OPENMODE mode) {
@@ -80,17 +83,31 @@ void WriteOpeningLines() {
         modified.wMinute, modified.wSecond);
 }
 
+// Nobody may be watching the trace yet, so a log that cannot be opened is told on standard error.
+void ReportUnopenedLog(const STRING &path) {
+  STRING text;
+  text.Format("LOGIT: cannot open the log %s (%s); logging stays as it was\r\n", path.Ptr(),
+              OSYS::GetLastErrorString().Ptr());
+  HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD written = 0;
+  if (error && error != INVALID_HANDLE_VALUE)
+    WriteFile(error, text.Ptr(), static_cast<DWORD>(text.Length()), &written, nullptr);
+}
+
+// A new log file is opened before the current log is closed, so that a name that cannot be opened
+// leaves the current log as it was; the current file itself, and the standard handles, close first.
 void OpenLogging(const char *given, OPENMODE mode) {
-  LogClose();
   HANDLE handle = nullptr;
   BOOL console = FALSE;
   STRING path;
   if (given && StringCompareNoCase(given, "STDERR") == 0) {
+    LogClose();
     handle = GetStdHandle(STD_ERROR_HANDLE);
     path = "STDERR";
   } else if (given && StringCompareNoCase(given, "CONSOLE") == 0) {
     // A process that has a console already (or an output of its own) keeps it: AllocConsole then
     // fails, and the standard output is used as it is.
+    LogClose();
     console = AllocConsole();
     handle = GetStdHandle(STD_OUTPUT_HANDLE);
     if (!handle || handle == INVALID_HANDLE_VALUE)
@@ -100,10 +117,15 @@ void OpenLogging(const char *given, OPENMODE mode) {
     path = "CONSOLE";
   } else {
     path = (given && StringCompareNoCase(given, "UNIQUE") == 0) ? UniqueLogName() : LogPath(given);
+    if (LogFileLogging() && StringCompareNoCase(path.Ptr(), LogName()) == 0)
+      LogClose();
     handle = OpenLogFile(path.Ptr(), mode);
   }
-  if (!handle || handle == INVALID_HANDLE_VALUE)
+  if (!handle || handle == INVALID_HANDLE_VALUE) {
+    ReportUnopenedLog(path);
     return;
+  }
+  LogClose();
   LogOpenHandle(handle, path.Ptr(), console, mode.Keep);
   WriteOpeningLines();
 }

@@ -16,14 +16,23 @@ STRING NewTemporaryName() {
   DWORD length = GetEnvironmentVariableA("TEMP", buffer, sizeof(buffer));
   STRING folder(length < sizeof(buffer) ? buffer : "");
   folder.Strip('R', "\\/");
+  DWORD error = folder.IsEmpty() ? ERROR_ENVVAR_NOT_FOUND : ERROR_FILE_EXISTS;
   for (int tries = 0; tries < FILENAME_TEMPNAMETRIES && !folder.IsEmpty(); tries++) {
     STRING name;
     name.Format("%s\\%lx%lx.tmp", folder.Ptr(), GetCurrentProcessId(),
                 static_cast<unsigned long>(InterlockedIncrement(&counter)));
-    if (GetFileAttributesA(name.Ptr()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND)
+    if (GetFileAttributesA(name.Ptr()) != INVALID_FILE_ATTRIBUTES)
+      continue;
+    error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND)
       return name;
+    // A missing or unreadable folder gives the same answer for every name: trying on is in vain.
+    break;
   }
-  ORLIX_ASSERT_TEXT(FALSE, "fname", nullptr);
+  STRING info;
+  info.Format("TEMP= %s: %s", folder.Ptr(), OSYS::GetLastErrorString(static_cast<int>(error)).Ptr());
+  SetLastError(error);
+  ORLIX_ASSERT_TEXT(FALSE, "fname", info.Ptr());
   return STRING("");
 }
 

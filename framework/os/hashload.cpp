@@ -8,6 +8,11 @@ BOOL HASH::Load(const char *path) {
   STRING content;
   BOOL ok = content.Load(path, "r");
   if (ok) {
+    // Many editors begin a UTF-8 file with a byte-order mark; left in, it would become part of the first key.
+    if (content.Left(3) == "\xEF\xBB\xBF") {
+      content.CutLeft(3);
+      LOGIT("HASH::Load %s begins with a UTF-8 byte-order mark, skipped\n", path);
+    }
     HASH loaded(content);
     if (loaded.Key.IsNull())
       loaded.Key = Key;

@@ -134,12 +134,14 @@ BOOL StartProgram(const char *program, const char *arguments, const char *direct
   BOOL sync = (flags & STARTPROGRAM_SYNC) ? TRUE : FALSE;
   LOGIT("OSYS::StartProgram %s %s (sync= %d)\n", program, arguments ? arguments : "", sync);
 
+  // Always quoted: "C:\Program Files\x\y.exe" unquoted would start a planted "C:\Program.exe".
   char command[STARTPROGRAM_MAXCOMMAND + 1];
+  const char *quote = program[0] == '"' ? "" : "\"";
   int length;
   if (!arguments || !arguments[0])
-    length = snprintf(command, sizeof(command), "%s", program);
+    length = snprintf(command, sizeof(command), "%s%s%s", quote, program, quote);
   else
-    length = snprintf(command, sizeof(command), program[0] == '"' ? "%s %s" : "\"%s\" %s", program, arguments);
+    length = snprintf(command, sizeof(command), "%s%s%s %s", quote, program, quote, arguments);
   if (length < 0 || static_cast<size_t>(length) >= sizeof(command)) {
     LOGIT("OSYS::StartProgram command line too long (%d characters, at most %d)\n", length, STARTPROGRAM_MAXCOMMAND);
     LOGIT("StartProgram done ok= %d\n", FALSE);

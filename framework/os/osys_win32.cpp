@@ -121,11 +121,17 @@ STRING GetComputerName() {
 }
 
 STRING GetProgramPath() {
-  char path[256] = "";
+  char path[OSYS_NAMEBUFFER] = "";
   DWORD n = GetModuleFileNameA(nullptr, path, sizeof(path));
-  if (n >= sizeof(path))
+  if (n < sizeof(path))
+    return STRING(path);
+  // A cut path names some other file: refused, and reported once, as every later call would be the same.
+  static LONG reported;
+  if (InterlockedExchange(&reported, 1) == 0) {
     path[sizeof(path) - 1] = 0;
-  return STRING(path);
+    AssertionReport(FALSE, "n<sizeof(path)", __FILE__, __LINE__, path, TRUE);
+  }
+  return STRING("");
 }
 
 STRING GetCurrentDirectory() {

@@ -27,7 +27,8 @@ int GetWindowsVersion();
 STRING GetUserName();
 // The computer's name (at most 255 characters), or "<N/A>".
 STRING GetComputerName();
-// The running executable's full path (at most 255 characters).
+// The running executable's full path; empty for a path over 255 characters (a quiet assertion report,
+// once), which no caller could use.
 STRING GetProgramPath();
 // The process's current folder (at most 259 characters); empty when it cannot be read.
 STRING GetCurrentDirectory();

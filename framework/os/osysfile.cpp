@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "framework/app/orlix.h"
+#include "framework/text/paths.h"
 
 #define FILENAME_COPYBLOCK 4096
 
@@ -106,11 +107,12 @@ BOOL FILENAME::Copy(const FILENAME &destination, BOOL overwrite) const {
   return fclose(target.Release()) == 0 && ok;
 }
 
+// The new name replaces the last component as written: "~$x.docx" is a name like any other, and the
+// file never leaves its folder. Replacing in one step keeps the source when the target is the file itself
+// (in another case) and the target when the move fails.
 BOOL FILENAME::Rename(const FILENAME &newname, BOOL overwrite) const {
-  FILENAME target(GetDirectory(), newname.GetName());
-  if (overwrite && target.Exists())
-    target.Remove();
-  BOOL ok = !IsNull() && MoveFileA(Ptr(), target.Ptr());
+  FILENAME target = Literal(PATHS::Join(PATHS::FolderOf(*this), PATHS::NameOf(newname)));
+  BOOL ok = !IsNull() && MoveFileExA(Ptr(), target.Ptr(), overwrite ? MOVEFILE_REPLACE_EXISTING : 0);
   LOGIT("FILENAME::Rename %s to %s returns ok= %d\n", Text(*this), Text(target), ok);
   return ok;
 }

@@ -34,7 +34,8 @@ BOOL CreateDirectoryPath(const FILENAME &path) {
   STRINGARRAY parts = SplitForCreation(path, &built);
   for (int i = 0; i < parts.Count(); i++) {
     built.Append(*parts.Get(i));
-    FILENAME folder(built);
+    // Built from a path that was expanded once already: "%USERNAME%" here is a folder's real name.
+    FILENAME folder = FILENAME::Literal(built);
     if (!built.IsEmpty() && !folder.IsDirectory()) {
       BOOL ok = folder.MakeDirectory();
       LOGIT("OSYS::CreateDirectoryPath mkdir %s returns ok= %d\n", built.Ptr(), ok);
@@ -52,7 +53,8 @@ int ListFiles(const FILENAME &dir, const char *pattern, STRINGARRAY *list, BOOL 
   LOGIT("OSYS::ListFiles %s/%s\n", dirtext.Ptr(), pattern);
   int howmany = 0;
   WIN32_FIND_DATAA found;
-  OWNEDFIND search(FindFirstFileA(FILENAME(dir, pattern).Ptr(), &found));
+  // Names found on disk are no shell strings: a folder "%USERNAME%" is searched as it is named.
+  OWNEDFIND search(FindFirstFileA(PATHS::Join(TreeRoot(dir), pattern).Ptr(), &found));
   for (BOOL more = search.IsValid(); more; more = FindNextFileA(search.Get(), &found)) {
     // Found names are literal: joined as names, "~$doc.txt" would read as absolute and leave the tree.
     FILENAME entry = FILENAME::Literal(TreeRoot(dir) + "\\" + found.cFileName);

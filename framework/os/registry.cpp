@@ -17,11 +17,12 @@ const char RUNKEY[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
 const char *Name(const char *value) { return value ? value : "(null)"; }
 
-// basekey, then "\" and app without its leading "\" characters, without trailing "\" characters.
+// basekey, then "\" and app without its leading "\" characters, without trailing "\" characters; an
+// empty basekey adds no separator, so that app is a key right below the root.
 STRING KeyPath(const char *basekey, const char *app) {
   STRING path(basekey ? basekey : "");
   if (app) {
-    if (path.IsEmpty() || path[path.Length() - 1] != '\\')
+    if (!path.IsEmpty() && path[path.Length() - 1] != '\\')
       path.Append("\\");
     while (*app == '\\')
       app++;
@@ -149,7 +150,8 @@ BOOL REGISTRY::Read(const char *value, void *buffer, unsigned long *size) {
   DWORD got = capacity;
   LONG rc = RegQueryValueExA(hkey, value, nullptr, nullptr, static_cast<BYTE *>(buffer), &got);
   if (rc == ERROR_SUCCESS) {
-    if (got < capacity)
+    // Without a buffer the caller asks only for the size.
+    if (buffer && got < capacity)
       static_cast<BYTE *>(buffer)[got] = 0;
   } else {
     got = 0;

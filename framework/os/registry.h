@@ -47,7 +47,7 @@ public:
   // text is not touched when the read fails.
   BOOL Read(const char *value, STRING &text);
   // size holds the buffer's capacity on entry and the value's byte count on success (a zero byte
-  // follows the data when there is room); 0 on failure.
+  // follows the data when there is room); 0 on failure. A NULL buffer only asks for the byte count.
   BOOL Read(const char *value, void *buffer, unsigned long *size);
   BOOL DeleteValue(const char *value);
   // Deletes subkey of this key: with tree its whole subtree, otherwise only when it is empty.

@@ -63,9 +63,13 @@ BOOL EVENTSEM::Wait(int timeout) {
 
 // ---------------------------------------------------------------- MUTEXSEM
 
-MUTEXSEM::MUTEXSEM(BOOL owned, const char *name) : hmux(CreateMutexA(nullptr, owned ? TRUE : FALSE, name)) {
+MUTEXSEM::MUTEXSEM(BOOL owned, const char *name)
+    : hmux(CreateMutexA(nullptr, owned ? TRUE : FALSE, name)),
+      Existed(hmux != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
   ORLIX_ASSERT_TEXT(hmux != nullptr, "this->hmux", name);
   LOGIT(11, "MUTEXSEM::MUTEXSEM created %p, name= %s\n", hmux, name ? name : "(null)");
+  if (Existed)
+    LOGIT("MUTEXSEM::MUTEXSEM %s already existed%s\n", name, owned ? ", not owned" : "");
 }
 
 MUTEXSEM::~MUTEXSEM() {

@@ -30,7 +30,7 @@ private:
 class MUTEXSEM {
 public:
   // Creates (or opens, when a mutex of that name exists) the mutex, owned by the creating thread
-  // when owned is TRUE.
+  // when owned is TRUE. A mutex that already existed is opened but not owned: see AlreadyExisted.
   explicit MUTEXSEM(BOOL owned = FALSE, const char *name = nullptr);
   ~MUTEXSEM();
   MUTEXSEM(const MUTEXSEM &) = delete;
@@ -45,10 +45,14 @@ public:
   // Releases one level of ownership.
   BOOL Release();
   void *Handle() const { return hmux; }
+  // TRUE when a named mutex of that name existed before this object opened it; it is then not owned,
+  // even when owned was asked for.
+  BOOL AlreadyExisted() const { return Existed; }
 
 private:
   BOOL Obtained(unsigned long rc, const char *how);
   void *hmux;
+  BOOL Existed;
 };
 
 // A critical section for short locks that are never held across a wait.

@@ -6,11 +6,6 @@
 
 #include "framework/app/orlix.h"
 
-int StringCollateNoCase(const char *p1, const char *p2) {
-  return CollateNoCaseT(reinterpret_cast<const unsigned char *>(StringCheckNull(p1, "stricmp p1")),
-                        reinterpret_cast<const unsigned char *>(StringCheckNull(p2, "stricmp p2")));
-}
-
 STRINGARRAY::STRINGARRAY(int initial, const char *typename_)
     : DYNARRAY<STRING>(initial, STRINGARRAY_GROWBY, typename_) {}
 

@@ -30,16 +30,3 @@ public:
 
   int Compare(const WSTRING *item1, const WSTRING *item2, int flags) const override;
 };
-
-// The C library's case-insensitive order: ASCII letters folded to lower case, then byte order, so "_"
-// sorts before every letter.
-int StringCollateNoCase(const char *p1, const char *p2);
-
-template <class CHAR> int CollateNoCaseT(const CHAR *a, const CHAR *b) {
-  for (;; a++, b++) {
-    int ca = (*a >= 'A' && *a <= 'Z') ? *a - 'A' + 'a' : *a;
-    int cb = (*b >= 'A' && *b <= 'Z') ? *b - 'A' + 'a' : *b;
-    if (ca != cb || ca == 0)
-      return ca - cb;
-  }
-}

@@ -124,17 +124,13 @@ STRING &STRING::Format(const char *fmt, ...) {
 }
 
 STRING &STRING::Insert(const char *text, STRING_SIZE_T pos) {
-  if (text != nullptr && text == Buffer) {
-    ORLIX_ASSERT_TEXT(FALSE, "text!=this->Buffer", nullptr);
-    return *this;
-  }
   if (pos < 0 || pos > StrLen)
     return *this;
-  if (pos == StrLen)
-    return Append(text);
+  // Copied first: text may point into this buffer, which the insertion changes.
+  STRING insertion(StringCheckNull(text, "STRING::Insert"));
   STRING tail = Mid(pos);
   Truncate(pos);
-  Append(text);
+  Append(insertion);
   return Append(tail);
 }
 

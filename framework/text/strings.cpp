@@ -100,6 +100,9 @@ char &STRING::operator[](STRING_SIZE_T i) {
 }
 
 char *STRING::PtrAt(STRING_SIZE_T i) {
+  // Position 0 of a null STRING is its end, as for an empty one.
+  if (i == 0 && Buffer == nullptr)
+    return Ptr();
   if (i < 0 || i > StrLen || Buffer == nullptr)
     return ReportOutOfBounds("i>=0 && i<=this->StrLen", i, StrLen, Buffer);
   return Buffer + i;
@@ -127,8 +130,14 @@ BOOL STRING::operator==(const char *text) const {
   return StringCompareNoCase(Buffer, text) == 0;
 }
 
+int StringCollateNoCase(const char *p1, const char *p2) {
+  return CollateNoCaseT(reinterpret_cast<const unsigned char *>(StringCheckNull(p1, "stricmp p1")),
+                        reinterpret_cast<const unsigned char *>(StringCheckNull(p2, "stricmp p2")));
+}
+
+// Ordered as the C library and the key/value store order keys: "_" before the letters.
 BOOL STRING::operator<(const STRING &other) const {
-  return StringCompareNoCase(Buffer ? Buffer : "<NULL>", other.Buffer ? other.Buffer : "<NULL>") < 0;
+  return StringCollateNoCase(Buffer ? Buffer : "<NULL>", other.Buffer ? other.Buffer : "<NULL>") < 0;
 }
 
 BOOL STRING::operator>(const STRING &other) const { return other < *this; }

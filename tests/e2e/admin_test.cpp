@@ -139,6 +139,36 @@ TEST(RegistryCommands, FailedWriteShowsTheErrorAndExitsZero) {
   EXPECT_EQ(outcome.Message, ModuleString(setup, IDS_ADMIN_REGWRITEFAILED));
 }
 
+struct BADINPUTCASE {
+  const char *Name;
+  const char *Arguments; // KEY stands for the test key
+  int Message;           // string id, 0: no message
+};
+
+class BadRegistryInput : public ::testing::TestWithParam<BADINPUTCASE> {};
+
+// User input gets the command's own failure, never the assertion box, and nothing is written.
+TEST_P(BadRegistryInput, FailsWithTheCommandsMessageAndWritesNothing) {
+  SETUPRUN setup;
+  ADMINKEY key;
+  std::string arguments = ReplaceAll(GetParam().Arguments, "KEY", TestKey());
+  OUTCOME outcome = RunAdmin(setup, arguments, GetParam().Message != 0);
+  EXPECT_EQ(outcome.ExitCode, 0);
+  EXPECT_EQ(outcome.Message, GetParam().Message ? ModuleString(setup, GetParam().Message) : std::string());
+  EXPECT_EQ(key.Value("Name").first, 0u);
+  EXPECT_FALSE(FileExists(setup.File("assert.log"))) << ReadFile(setup.File("assert.log"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadRegistryInput,
+    ::testing::Values(BADINPUTCASE{"writeregspecialkey", "/WRITEREG:<self>|Name|x", IDS_ADMIN_REGWRITEFAILED},
+                      BADINPUTCASE{"writehexspecialkey", "/WRITEHEXREG:<tmp>|Name|41", IDS_ADMIN_REGWRITEFAILED},
+                      BADINPUTCASE{"deleteregspecialkey", "/DELETEREG:<self>|Name", 0},
+                      BADINPUTCASE{"writehexnotdigits", "/WRITEHEXREG:KEY|Name|zz41", IDS_ADMIN_REGWRITEFAILED},
+                      BADINPUTCASE{"writehexodddigits", "/WRITEHEXREG:KEY|Name|414", IDS_ADMIN_REGWRITEFAILED},
+                      BADINPUTCASE{"writehexnotdigitsquiet", "/WRITEHEXREG:KEY|Name|4g|1", 0}),
+    [](const ::testing::TestParamInfo<BADINPUTCASE> &info) { return std::string(info.param.Name); });
+
 struct FILECASE {
   const char *Name;
   const char *Command; // SRC and DST stand for the two files
@@ -182,17 +212,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ADMINCASE {
   const char *Name;
-  const char *Library; // NULL: the built-in hook
+  const char *Library; // NULL: no hook library
+  const char *Answer;  // what the test hook answers, NULL: its default 1
   const char *Task;
   int Message;
 };
 
 class AdminTasks : public ::testing::TestWithParam<ADMINCASE> {};
 
+// Only a hook library's own answer may report a printer as added or removed.
 TEST_P(AdminTasks, PrinterTasksReportWhatTheHookDid) {
   SETUPRUN setup;
-  if (GetParam().Library) {
-    ASSERT_TRUE(setup.AddTool(GetParam().Library, "SETUPHOOK.dll"));
+  std::string library = GetParam().Library ? GetParam().Library : "";
+  if (!library.empty()) {
+    ASSERT_TRUE(setup.AddTool(library.c_str(), "SETUPHOOK.dll"));
+  }
+  if (library == "testhook_helper.dll") {
+    ASSERT_TRUE(setup.AddTool("testhookhelper.dll", "testhookhelper.dll"));
+  }
+  if (GetParam().Answer) {
+    ASSERT_TRUE(TESTSUPPORT::WriteFile(setup.File("hookanswer.txt"), GetParam().Answer));
   }
   OUTCOME outcome =
       RunAdmin(setup, std::string("/NOASSERT \"/ADMIN:") + GetParam().Task + "\"", GetParam().Message != 0,
@@ -201,17 +240,21 @@ TEST_P(AdminTasks, PrinterTasksReportWhatTheHookDid) {
   EXPECT_EQ(outcome.Message, GetParam().Message ? ModuleString(setup, GetParam().Message) : std::string());
   std::string calls = ReadFile(setup.File("hookcalls.log"));
   bool recorded = calls.find(std::string("SetupHook 256 ") + GetParam().Task) != std::string::npos;
-  EXPECT_EQ(recorded, GetParam().Library && std::string(GetParam().Library) == "testhook.dll") << calls;
+  EXPECT_EQ(recorded, !library.empty() && library != "testhook_newonly.dll") << calls;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AdminTasks,
-    ::testing::Values(ADMINCASE{"builtinadd", nullptr, "ADDPRINTER|Printer 1", IDS_ADMIN_PRINTERADDED},
-                      ADMINCASE{"builtinremove", nullptr, "removeprinter", IDS_ADMIN_PRINTERREMOVED},
-                      ADMINCASE{"builtinother", nullptr, "OTHERTASK", 0},
-                      ADMINCASE{"libraryadd", "testhook.dll", "ADDPRINTER|Printer 1", IDS_ADMIN_PRINTERADDED},
-                      ADMINCASE{"libraryother", "testhook.dll", "OTHERTASK", 0},
-                      ADMINCASE{"librarywithoutsetuphook", "testhook_newonly.dll", "ADDPRINTER", 0}),
+    ::testing::Values(ADMINCASE{"nolibraryadd", nullptr, nullptr, "ADDPRINTER|Printer 1", 0},
+                      ADMINCASE{"nolibraryremove", nullptr, nullptr, "removeprinter", 0},
+                      ADMINCASE{"nolibraryother", nullptr, nullptr, "OTHERTASK", 0},
+                      ADMINCASE{"libraryadd", "testhook.dll", nullptr, "ADDPRINTER|Printer 1", IDS_ADMIN_PRINTERADDED},
+                      ADMINCASE{"libraryremove", "testhook.dll", nullptr, "REMOVEPRINTER", IDS_ADMIN_PRINTERREMOVED},
+                      ADMINCASE{"libraryanswerszero", "testhook.dll", "0", "ADDPRINTER|Printer 1", 0},
+                      ADMINCASE{"libraryother", "testhook.dll", nullptr, "OTHERTASK", 0},
+                      ADMINCASE{"librarywithhelper", "testhook_helper.dll", nullptr, "ADDPRINTER",
+                                IDS_ADMIN_PRINTERADDED},
+                      ADMINCASE{"librarywithoutsetuphook", "testhook_newonly.dll", nullptr, "ADDPRINTER", 0}),
     [](const ::testing::TestParamInfo<ADMINCASE> &info) { return std::string(info.param.Name); });
 
 TEST(AdminTasks, AdminGoesBeforeEveryOtherCommand) {

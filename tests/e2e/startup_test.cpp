@@ -99,6 +99,48 @@ TEST(SetupStart, StartupDelayPausesBeforeTheMainFunction) {
   EXPECT_NE(ReadFile(log).find("ORLIXAPP sleeping for startupdelay\r\n"), std::string::npos);
 }
 
+// Nonsense or negative delays once slept for 49 days without a window.
+TEST(SetupStart, StartupDelayThatIsNoPositiveNumberDoesNotPause) {
+  SETUPRUN setup;
+  for (const char *delay : {"-1", "0", "abc", "-4294967"}) {
+    DWORD start = GetTickCount();
+    EXPECT_EQ(setup.Run(std::string("/STARTUPDELAY:") + delay), 0) << delay;
+    EXPECT_LT(GetTickCount() - start, 10000u) << delay;
+  }
+}
+
+// A download folder is both the program's folder and the start folder: an argument file planted there
+// must not run administrative commands with the rights the user grants the genuine program.
+TEST(SetupStart, APlantedArgumentFileRunsNoAdministrativeCommand) {
+  SETUPRUN setup;
+  TESTSUPPORT::TEMPFOLDER download;
+  ASSERT_TRUE(TESTSUPPORT::WriteFile(download.File("evil.txt"), "evil"));
+  char system[MAX_PATH] = "";
+  GetSystemDirectoryA(system, MAX_PATH);
+  std::string target = std::string(system) + "\\orlix_evil_" + std::to_string(GetCurrentProcessId()) + ".dll";
+  std::string log = setup.File("planted.log");
+  TESTSUPPORT::WriteFile(setup.File("commandline.ini"), "/LOGIT:" + log + "\r\n/COPYFILE:" +
+                                                            download.File("evil.txt") + "|" + target +
+                                                            "|1\r\n-DELETEFILE\r\n" + download.File("evil.txt") +
+                                                            "\r\n-remove\r\nPRODUCT\r\n");
+  EXPECT_EQ(setup.Run(""), 0);
+  EXPECT_FALSE(FileExists(target));
+  DeleteFileA(target.c_str());
+  EXPECT_TRUE(FileExists(download.File("evil.txt")));
+  std::string trace = ReadFile(log);
+  EXPECT_EQ(Count(trace, "ignored in an argument file"), 3u) << trace;
+  EXPECT_NE(trace.find("SETUP::InstallSession"), std::string::npos) << "-remove from a file chose the uninstall";
+}
+
+// Support may still switch logging on or choose the language with an argument file.
+TEST(SetupStart, AnArgumentFileStillChoosesTheLanguage) {
+  SETUPRUN setup({"english", "german"});
+  ASSERT_TRUE(setup.AddTool("testhook_newonly.dll", "SETUPHOOK.dll"));
+  TESTSUPPORT::WriteFile(setup.File("commandline.ini"), "/LANG:GER\r\n/NOASSERT\r\n");
+  EXPECT_EQ(setup.Run(""), 0);
+  EXPECT_EQ(Count(ReadFile(setup.File("assert.log")), "    Bedingung: fpSetupHook\r\n"), 1u);
+}
+
 TEST(SetupStart, ArgumentFileBesideTheProgramTurnsLoggingOnOnce) {
   SETUPRUN setup;
   std::string log = setup.File("fromfile.log");
@@ -210,11 +252,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LANGUAGECASE{{"english", "german"}, "    Bedingung: fpSetupHook\r\n    Datei: main Zeile 75\r\n"},
                       LANGUAGECASE{{"english"}, "    Condition: fpSetupHook\r\n    Location : main line 75\r\n"}));
 
-TEST(SetupStart, FullHookLibraryRaisesNoReport) {
+TEST(SetupStart, FullHookLibraryIsLoadedAndRaisesNoReport) {
   SETUPRUN setup;
   ASSERT_TRUE(setup.AddTool("testhook.dll", "SETUPHOOK.dll"));
   EXPECT_EQ(setup.Run("/NOASSERT"), 0);
+  EXPECT_NE(ReadFile(setup.File("hookcalls.log")).find("loaded by setup.exe\r\n"), std::string::npos);
   EXPECT_FALSE(FileExists(setup.File("assert.log")));
+}
+
+// The restricted library search left out the hook's own folder, where its helper libraries ship.
+TEST(SetupStart, HookLibraryFindsTheHelperLibraryBesideIt) {
+  SETUPRUN setup;
+  ASSERT_TRUE(setup.AddTool("testhook_helper.dll", "SETUPHOOK.dll"));
+  ASSERT_TRUE(setup.AddTool("testhookhelper.dll", "testhookhelper.dll"));
+  EXPECT_EQ(setup.Run("/NOASSERT /ADMIN:OTHERTASK"), 0);
+  std::string calls = ReadFile(setup.File("hookcalls.log"));
+  EXPECT_NE(calls.find("loaded by setup.exe\r\n"), std::string::npos) << calls;
+  EXPECT_NE(calls.find("SetupHook 256 OTHERTASK\r\n"), std::string::npos) << calls;
 }
 
 TEST(SetupStart, WithoutAnyLanguageModuleShowsTheMissingDllAndExits99) {

@@ -1,5 +1,5 @@
 // The processing of "setup.cfg": language variants, continuation keys, the value conventions, and the
-// session state with its initial values and built-in hooks.
+// session state with its initial values, built-in hooks and the hook library.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "framework/app/orlix.h"
+#include "setup/hooklibrary.h"
 #include "setup/setupcfg.h"
 #include "setup/setupstate.h"
 #include "tests/support/hashentries.h"
@@ -51,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
         LANGUAGECASE{"languagecontinuation", "Intro=a\nIntro_0.de=b\nIntro_0.fr=c", ".de", {{"Intro", "ab"}}},
         LANGUAGECASE{"underscorekey", "My_Key=a\nMy_Key_0=b", ".de", {{"My_Key", "a"}, {"My_Key_0", "b"}}},
         LANGUAGECASE{"order", "B=1\nB_1=3\nB_0=2\nA.de=x", ".de", {{"A", "x"}, {"B", "123"}}},
-        LANGUAGECASE{"nodot", "Plain=1\nOther_=2", ".de", {{"Other_", "2"}, {"Plain", "1"}}}),
+        LANGUAGECASE{"nodot", "Plain=1\nOther_=2", ".de", {{"Other_", "2"}, {"Plain", "1"}}},
+        // Found by the fuzz target: no key may keep the suffix, no continuation may stay beside its base.
+        LANGUAGECASE{"suffixtwice", "A.de=1\nA.de.de=2", ".de", {{"A", "2"}}},
+        LANGUAGECASE{"continuationtwice", "K=a\nK_0=b\nK_0=c", ".de", {{"K", "ab"}}}),
     [](const ::testing::TestParamInfo<LANGUAGECASE> &info) { return std::string(info.param.Name); });
 
 TEST(SetupCfg, NumbersAndLists) {
@@ -78,6 +83,14 @@ TEST(SetupCfg, LoadsFromTheCurrentFolder) {
   EXPECT_EQ(Entries(table), (ENTRIES{{"AppName", "Vorführung"}, {"Msg", "ab"}}));
 }
 
+TEST(SetupCfg, AByteOrderMarkDoesNotHideTheFirstKey) {
+  TESTSUPPORT::INFOLDER here;
+  ASSERT_TRUE(TESTSUPPORT::WriteFile(SETUPCFG_FILENAME, "\xEF\xBB\xBF" "AppName=Demo\r\nIniKey=demo\r\n"));
+  HASH table;
+  ASSERT_TRUE(table.Load(SETUPCFG_FILENAME));
+  EXPECT_EQ(Entries(table), (ENTRIES{{"AppName", "Demo"}, {"IniKey", "demo"}}));
+}
+
 TEST(SessionState, InitialValues) {
   for (const STRING *empty : {&InstallDir, &ProductTitle, &CeAppMgrPath, &ProgramGroupDir}) {
     EXPECT_TRUE(empty->IsNull());
@@ -92,9 +105,45 @@ TEST(SessionState, InitialValues) {
   SetupCfg.Delete("DesktopIcon");
 }
 
-TEST(SessionState, BuiltInHooksAcceptEverything) {
-  ASSERT_EQ(fpSetupHook, &SetupHookDefault);
-  ASSERT_EQ(fpNewSetupHook, &NewSetupHookDummy);
+TEST(SessionState, BuiltInHooksAcceptEverythingAndTheDummyTraces) {
+  TESTSUPPORT::INFOLDER here;
+  std::string log = here.Folder().File("hooks.log");
+  ASSERT_TRUE(LogitSwitch(("/LOGIT:" + log).c_str()));
   EXPECT_EQ(fpSetupHook(256, "ADDPRINTER"), 1);
   EXPECT_EQ(fpNewSetupHook(3, 4, 0, 0, 0, nullptr), 1);
+  LogitSwitch("/LOGITCLOSE");
+  std::string trace = TESTSUPPORT::ReadFile(log);
+  EXPECT_NE(trace.find("] SETUP::NewSetupHookDummy 3 4 "), std::string::npos) << trace;
+}
+
+// Setup main frees the hook library at its end: no hook pointer may be left pointing into it.
+TEST(HookLibrary, PointsTheHooksAtItsExportsAndResetsBothWhenFreed) {
+  TESTSUPPORT::TEMPFOLDER folder;
+  std::string tools = TESTSUPPORT::Env("ORLIX_TOOLS_DIR");
+  ASSERT_TRUE(CopyFileA((tools + "\\testhook.dll").c_str(), folder.File("SETUPHOOK.dll").c_str(), FALSE));
+  {
+    HOOKLIBRARY hooks{STRING(folder.Path().c_str())};
+    ASSERT_TRUE(hooks.Loaded());
+    ASSERT_NE(fpSetupHook, nullptr);
+    ASSERT_NE(fpNewSetupHook, nullptr);
+    EXPECT_NE(fpNewSetupHook, &NewSetupHookDummy);
+    fpSetupHook(256, "FROMTEST");
+    fpNewSetupHook(5, 6, 0, 0, 0, nullptr);
+  }
+  EXPECT_EQ(fpSetupHook, nullptr);
+  EXPECT_EQ(fpNewSetupHook, nullptr);
+  fpSetupHook = SetupHookDefault;
+  fpNewSetupHook = NewSetupHookDummy;
+  std::string calls = TESTSUPPORT::ReadFile(folder.File("hookcalls.log"));
+  EXPECT_NE(calls.find("SetupHook 256 FROMTEST\r\nNewSetupHook 5 6\r\n"), std::string::npos) << calls;
+}
+
+TEST(HookLibrary, WithoutALibraryTheHooksStayBuiltIn) {
+  TESTSUPPORT::TEMPFOLDER folder;
+  {
+    HOOKLIBRARY hooks{STRING(folder.Path().c_str())};
+    EXPECT_FALSE(hooks.Loaded());
+  }
+  EXPECT_EQ(fpSetupHook, &SetupHookDefault);
+  EXPECT_EQ(fpNewSetupHook, &NewSetupHookDummy);
 }

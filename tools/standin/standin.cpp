@@ -4,8 +4,9 @@
 //   standin.exe [--exit N] [--sleep MS] [--record FILE] [anything else...]
 //
 // The record goes to FILE, else to the file named by the environment variable STANDIN_RECORD, else
-// to "standin.txt" in the working folder. It holds one "key=value" line each for the command line,
-// every argument, the working folder and the show state and title the starter asked for.
+// to "standin.txt" in the working folder. It holds one "key=value" line each for the program file that
+// runs, the command line, every argument, the working folder and the show state and title the starter
+// asked for.
 #include <windows.h>
 
 #include <stdio.h>
@@ -36,8 +37,11 @@ int main(int argc, char **argv) {
   startup.cb = sizeof(startup);
   GetStartupInfoA(&startup);
 
+  char module[MAX_PATH] = "";
+  GetModuleFileNameA(nullptr, module, sizeof(module));
   FILE *out = fopen(record, "wb");
   if (out) {
+    fprintf(out, "module=%s\n", module);
     fprintf(out, "commandline=%s\n", GetCommandLineA());
     fprintf(out, "argc=%d\n", argc);
     for (int i = 0; i < argc; i++)

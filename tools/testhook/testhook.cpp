@@ -1,19 +1,31 @@
-// A hook library for tests: records every event it receives in hookcalls.log beside itself.
+// A hook library for tests: records its loading and every event it receives in hookcalls.log beside
+// itself, and answers SetupHook with the number in hookanswer.txt beside itself (1 without that file).
 #include <windows.h>
 
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
+
+#ifdef TESTHOOK_HELPER
+// The helper library shipped beside the hook: the hook cannot load without it.
+extern "C" __declspec(dllimport) int TestHookHelperAnswer(int answer);
+#endif
 
 namespace {
 
 HMODULE Self;
 
-void Record(const char *line) {
-  char path[MAX_PATH];
+// A file beside this library.
+void Beside(const char *name, char (&path)[MAX_PATH]) {
   DWORD n = GetModuleFileNameA(Self, path, MAX_PATH);
   while (n > 0 && path[n - 1] != '\\')
     n--;
-  lstrcpyA(path + n, "hookcalls.log");
+  lstrcpynA(path + n, name, static_cast<int>(MAX_PATH - n));
+}
+
+void Record(const char *line) {
+  char path[MAX_PATH];
+  Beside("hookcalls.log", path);
   FILE *log = fopen(path, "a");
   if (!log)
     return;
@@ -21,11 +33,36 @@ void Record(const char *line) {
   fclose(log);
 }
 
+int Answer() {
+  char path[MAX_PATH];
+  Beside("hookanswer.txt", path);
+  int answer = 1;
+  if (FILE *file = fopen(path, "r")) {
+    if (fscanf(file, "%d", &answer) != 1)
+      answer = 1;
+    fclose(file);
+  }
+#ifdef TESTHOOK_HELPER
+  answer = TestHookHelperAnswer(answer);
+#endif
+  return answer;
+}
+
 } // namespace
 
 BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH)
+  if (reason == DLL_PROCESS_ATTACH) {
     Self = self;
+    char program[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, program, MAX_PATH);
+    const char *name = program;
+    for (const char *p = program; *p; p++)
+      if (*p == '\\')
+        name = p + 1;
+    char line[MAX_PATH + 16];
+    snprintf(line, sizeof(line), "loaded by %s", name);
+    Record(line);
+  }
   return TRUE;
 }
 
@@ -36,7 +73,7 @@ __declspec(dllexport) int __stdcall SetupHook(int32_t event, const char *text) {
   char line[1200];
   snprintf(line, sizeof(line), "SetupHook %d %s", static_cast<int>(event), text ? text : "<null>");
   Record(line);
-  return 1;
+  return Answer();
 }
 #endif
 

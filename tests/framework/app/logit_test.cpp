@@ -312,6 +312,65 @@ TEST(Logit, StderrWritesToTheStandardErrorHandle) {
   EXPECT_NE(content.find("] to stderr\r\n"), std::string::npos) << content;
 }
 
+struct SHELLNAMECASE {
+  const char *Name;
+  const char *Given;  // the name after "/LOGIT:", NAME standing for a unique file name
+  int Folder;         // GetSystemPath id of the folder the log lands in
+};
+
+class LogitShellNames : public ::testing::TestWithParam<SHELLNAMECASE> {};
+
+TEST_P(LogitShellNames, ArePlacedByTheFileNameJoin) {
+  TESTSUPPORT::INFOLDER here;
+  std::string name = "orlix_" + std::string(GetParam().Name) + std::to_string(GetCurrentProcessId()) + ".log";
+  std::string given = GetParam().Given;
+  given.replace(given.find("NAME"), 4, name);
+  std::string expected = std::string(OSYS::GetSystemPath(GetParam().Folder).Ptr()) + name;
+  ASSERT_TRUE(LogitSwitch(("/LOGIT:" + given).c_str()));
+  EXPECT_TRUE(LOGIT("placed\n"));
+  LogitSwitch("/LOGITCLOSE");
+  EXPECT_NE(TESTSUPPORT::ReadFile(expected).find("] placed\r\n"), std::string::npos) << expected;
+  DeleteFileA(expected.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LogitShellNames,
+                         ::testing::Values(SHELLNAMECASE{"percent", "%APPDATA%\\NAME", 5},
+                                           SHELLNAMECASE{"dollar", "$(APPDATA)/NAME", 5},
+                                           SHELLNAMECASE{"tilde", "~\\NAME", 6}),
+                         [](const ::testing::TestParamInfo<SHELLNAMECASE> &info) {
+                           return std::string(info.param.Name);
+                         });
+
+TEST(Logit, TemporaryNameOpensALogInTheTemporaryFolder) {
+  TESTSUPPORT::INFOLDER here;
+  ASSERT_TRUE(LogitSwitch("/LOGIT:<tmp>"));
+  std::string path = LogName();
+  EXPECT_TRUE(LOGIT("temporary\n"));
+  LogitSwitch("/LOGITCLOSE");
+  char temp[MAX_PATH] = "";
+  GetEnvironmentVariableA("TEMP", temp, sizeof(temp));
+  EXPECT_EQ(path.find(temp), 0u) << path;
+  EXPECT_NE(TESTSUPPORT::ReadFile(path).find("] temporary\r\n"), std::string::npos) << path;
+  DeleteFileA(path.c_str());
+}
+
+TEST(Logit, ALogThatCannotBeOpenedKeepsTheCurrentOneAndSaysSo) {
+  TESTLOG log;
+  std::string errors = log.Here.Folder().File("stderr.txt");
+  HANDLE file = CreateFileA(errors.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+  HANDLE saved = GetStdHandle(STD_ERROR_HANDLE);
+  SetStdHandle(STD_ERROR_HANDLE, file);
+  std::string missing = log.Here.Folder().File("missing\\x.log");
+  EXPECT_TRUE(LogitSwitch(("/LOGIT:" + missing).c_str()));
+  SetStdHandle(STD_ERROR_HANDLE, saved);
+  CloseHandle(file);
+  EXPECT_TRUE(LOGIT("still logging\n"));
+  LogitSwitch("/LOGITCLOSE");
+  EXPECT_NE(log.Content().find("] still logging\r\n"), std::string::npos) << log.Content();
+  EXPECT_NE(TESTSUPPORT::ReadFile(errors).find("cannot open the log " + missing), std::string::npos)
+      << TESTSUPPORT::ReadFile(errors);
+}
+
 TEST(Logit, ConsoleOpensTheConsoleOutput) {
   ASSERT_TRUE(LogitSwitch("/LOGIT:Console"));
   EXPECT_STREQ(LogName(), "CONSOLE");
@@ -413,6 +472,18 @@ INSTANTIATE_TEST_SUITE_P(
                       "und die folgenden\nInformationen an uns (siehe auch Datei assert.log in dem Ordner, in dem das "
                       "Programm installiert wurde):\n\n",
                       "Wollen Sie jetzt versuchen mit dem Programm fortzufahren?"}));
+
+// A long text as additional information once overflowed the report's own formatting, which raised a
+// second report that the user had to answer too.
+TEST(Assertion, LongInformationIsCutInsideOneReport) {
+  TESTLOG log;
+  std::string info(20000, 'i');
+  AssertionReport(FALSE, "long==0", "long.cpp", 7, info.c_str(), TRUE);
+  std::string report = TESTSUPPORT::ReadFile("assert.log");
+  EXPECT_EQ(report.find("Condition: rc>=0"), std::string::npos) << "a second report";
+  EXPECT_EQ(TESTSUPPORT::AssertionsLogged("long==0"), 1);
+  EXPECT_NE(report.find("    Add. Info: " + std::string(1024, 'i') + "...\r\n"), std::string::npos);
+}
 
 TEST(Assertion, QuietReportGoesToTheTraceAndAssertLog) {
   TESTLOG log;

@@ -70,6 +70,65 @@ TEST(FileName, SpecialNames) {
   EXPECT_FALSE(FILENAME("").IsNull());
 }
 
+// A temporary folder that does not exist gives the same answer for every name: one try, one report
+// that names the folder and the error.
+TEST(FileName, TemporaryNameInAMissingFolderStopsAtTheFirstError) {
+  TESTSUPPORT::INFOLDER here;
+  char saved[MAX_PATH] = "";
+  GetEnvironmentVariableA("TEMP", saved, sizeof(saved));
+  std::string missing = here.Folder().File("missing");
+  SetEnvironmentVariableA("TEMP", missing.c_str());
+  FILENAME fresh("<tmp>");
+  SetEnvironmentVariableA("TEMP", saved);
+  EXPECT_TRUE(fresh.IsEmpty()) << Text(fresh);
+  EXPECT_EQ(TESTSUPPORT::AssertionsLogged("fname"), 1);
+  std::string report = TESTSUPPORT::ReadFile("assert.log");
+  EXPECT_NE(report.find("Add. Info: TEMP= " + missing + ": " + OSYS::GetLastErrorString(ERROR_PATH_NOT_FOUND).Ptr()),
+            std::string::npos)
+      << report;
+}
+
+// A path over 255 characters was cut to the path of some other file.
+TEST(FileNameChild, DISABLED_SelfOfAProgramPathOver255Characters) {
+  EXPECT_TRUE(FILENAME("<self>").IsEmpty());
+  EXPECT_TRUE(OSYS::GetProgramPath().IsEmpty());
+  EXPECT_EQ(TESTSUPPORT::AssertionsLogged("n<sizeof(path)"), 1);
+}
+
+// The program's path is 258 characters long: over the limit, and still one that Windows can start.
+TEST(FileName, SelfOfAProgramPathOver255CharactersIsRefusedWithAReport) {
+  TESTSUPPORT::TEMPFOLDER temp;
+  std::string folder = temp.Path();
+  while (folder.size() < 200)
+    folder += "\\" + std::string(50, 'd');
+  std::string name = "\\" + std::string(258 - folder.size() - 5, 's') + ".exe";
+  for (size_t slash = folder.find('\\', temp.Path().size()); slash != std::string::npos;
+       slash = folder.find('\\', slash + 1))
+    CreateDirectoryA(folder.substr(0, slash).c_str(), nullptr);
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  std::string copy = folder + name;
+  ASSERT_EQ(copy.size(), 258u);
+  char self[MAX_PATH] = "";
+  GetModuleFileNameA(nullptr, self, sizeof(self));
+  ASSERT_TRUE(CopyFileA(self, copy.c_str(), FALSE));
+  std::string command = "\"" + copy +
+                        "\" --gtest_filter=FileNameChild.DISABLED_SelfOfAProgramPathOver255Characters "
+                        "--gtest_also_run_disabled_tests";
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process = {};
+  ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, temp.Path().c_str(),
+                             &startup, &process));
+  DWORD code = 1;
+  WaitForSingleObject(process.hProcess, 60000);
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  EXPECT_EQ(code, 0u) << "the child's expectations failed";
+  EXPECT_NE(TESTSUPPORT::ReadFile(temp.File("assert.log")).find("Condition: n<sizeof(path)"), std::string::npos);
+  DeleteFileA(copy.c_str());
+}
+
 TEST(FileName, Joining) {
   struct {
     const char *Dir, *Name;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/os/osys_win32.h"
 #include "framework/os/osysfile.h"
 #include "tests/framework/os/oslog.h"
 #include "tests/support/testsupport.h"
@@ -266,6 +267,31 @@ TEST(FileOps, RenameStaysInItsFolder) {
   EXPECT_EQ(TESTSUPPORT::ReadFile(temp.File("a\\z.txt")), "x");
 }
 
+// The "existing target" of a rename to its own name, in any case, is the file itself: it must survive.
+TEST(FileOps, RenameWithOverwriteKeepsTheFileAndReplacesInOneStep) {
+  TEMPFOLDER temp;
+  FILENAME file(temp.File("x.txt").c_str());
+  ASSERT_TRUE(TESTSUPPORT::WriteFile(file.Ptr(), "x"));
+  EXPECT_TRUE(file.Rename(FILENAME("x.txt"), TRUE));
+  EXPECT_EQ(TESTSUPPORT::ReadFile(temp.File("x.txt")), "x");
+  EXPECT_TRUE(file.Rename(FILENAME("X.TXT"), TRUE));
+  EXPECT_EQ(TESTSUPPORT::ReadFile(temp.File("x.txt")), "x");
+  // A move that fails leaves the target as it was.
+  ASSERT_TRUE(TESTSUPPORT::WriteFile(temp.File("kept.txt"), "kept"));
+  EXPECT_FALSE(FILENAME(temp.File("missing.txt").c_str()).Rename(FILENAME("kept.txt"), TRUE));
+  EXPECT_EQ(TESTSUPPORT::ReadFile(temp.File("kept.txt")), "kept");
+}
+
+TEST(FileOps, RenameToANameBeginningWithTildeStaysInTheFolder) {
+  TEMPFOLDER temp;
+  TESTSUPPORT::INFOLDER elsewhere;
+  FILENAME file(temp.File("report.docx").c_str());
+  ASSERT_TRUE(TESTSUPPORT::WriteFile(file.Ptr(), "doc"));
+  EXPECT_TRUE(file.Rename(FILENAME("~$report.docx"), FALSE));
+  EXPECT_EQ(TESTSUPPORT::ReadFile(temp.File("~$report.docx")), "doc");
+  EXPECT_FALSE(FileExists("~$report.docx"));
+}
+
 TEST(FolderTrees, CreateDirectoryPath) {
   TEMPFOLDER temp;
   OSTEST::TRACE trace;
@@ -374,6 +400,25 @@ TEST(FolderTrees, EmptyFolderIsTheCurrentOneAndNamesStayLiteral) {
   EXPECT_FALSE(FileExists("%USERNAME%.txt"));
   EXPECT_EQ(TESTSUPPORT::ReadFile(rootfile), "at the root");
   DeleteFileA(rootfile.c_str());
+}
+
+// A folder on disk named "%USERNAME%" is that folder, not the user's: its files are listed, copied and
+// removed, and no folder of the user's name appears.
+TEST(FolderTrees, FolderNamesFoundOnDiskAreNotExpanded) {
+  TEMPFOLDER temp, target;
+  std::string root = temp.Path() + "\\tree", placeholder = root + "\\%USERNAME%";
+  ASSERT_TRUE(CreateDirectoryA(root.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA(placeholder.c_str(), nullptr));
+  ASSERT_TRUE(TESTSUPPORT::WriteFile(placeholder + "\\inside.txt", "inside"));
+  STRINGARRAY list;
+  EXPECT_EQ(OSYS::ListFiles(FILENAME(root.c_str()), "*", &list, TRUE), 2);
+  EXPECT_NE(IndexOf(Items(list), placeholder + "\\inside.txt"), -1);
+  std::string to = target.Path() + "\\copy";
+  EXPECT_TRUE(OSYS::CopyDirectoryTree(FILENAME(root.c_str()), FILENAME(to.c_str()), "*", TRUE, FALSE));
+  EXPECT_EQ(TESTSUPPORT::ReadFile(to + "\\%USERNAME%\\inside.txt"), "inside");
+  EXPECT_FALSE(IsFolder(to + "\\" + OSYS::GetUserName().Ptr()));
+  OSYS::DeleteDirectoryTree(FILENAME(root.c_str()), "*", TRUE);
+  EXPECT_FALSE(IsFolder(root));
 }
 
 TEST(FolderTrees, DeleteDirectoryTreeNeverFollowsAJunction) {

@@ -105,7 +105,7 @@ TEST(StartProgram, ExitCodeForm) {
   EXPECT_NE(log.find("] StartProgramExitCode returns 1\r\n"), std::string::npos);
 }
 
-TEST(StartProgram, AProgramWithBlanksIsQuotedOnlyWithArguments) {
+TEST(StartProgram, TheProgramIsAlwaysQuoted) {
   STANDIN standin("Program Files\\x\\y.exe");
   int exitcode = -1;
   ASSERT_TRUE(
@@ -114,22 +114,27 @@ TEST(StartProgram, AProgramWithBlanksIsQuotedOnlyWithArguments) {
   auto record = standin.Read();
   EXPECT_EQ(record["commandline"], "\"" + standin.Program + "\" -a");
   EXPECT_EQ(record["argv1"], "-a");
-  // Without arguments the program text is passed unquoted. Wine quotes a program path with blanks
-  // that it had to search for in the command line it hands on, so the blank-free copy shows it.
-  ASSERT_TRUE(OSYS::StartProgram(standin.Program.c_str(), "", nullptr, nullptr, STARTPROGRAM_SYNC, nullptr, &exitcode));
-  EXPECT_EQ(standin.Read()["argv0"], standin.Program);
+  for (const char *none : {"", static_cast<const char *>(nullptr)}) {
+    ASSERT_TRUE(OSYS::StartProgram(standin.Program.c_str(), none, nullptr, nullptr, STARTPROGRAM_SYNC, nullptr,
+                                   &exitcode));
+    EXPECT_EQ(standin.Read()["commandline"], "\"" + standin.Program + "\"");
+  }
   ASSERT_TRUE(OSYS::StartProgram(("\"" + standin.Program + "\"").c_str(), "-b", nullptr, nullptr, STARTPROGRAM_SYNC,
                                  nullptr, &exitcode));
   EXPECT_EQ(standin.Read()["commandline"], "\"" + standin.Program + "\" -b")
       << "an already quoted program stays as it is";
 }
 
-TEST(StartProgram, WithoutArgumentsTheProgramIsPassedAsItIs) {
-  STANDIN plain;
+// The uninstall's removal-scope page starts the device application manager without arguments from a
+// folder with blanks: a program planted at the first blank must not run instead.
+TEST(StartProgram, AProgramPlantedAtTheFirstBlankDoesNotRun) {
+  STANDIN standin("Program Files\\x\\y.exe");
+  std::string planted = standin.Trace.Folder().File("Program.exe");
+  ASSERT_TRUE(CopyFileA((TESTSUPPORT::Env("ORLIX_TOOLS_DIR") + "\\standin.exe").c_str(), planted.c_str(), FALSE));
   int exitcode = -1;
   ASSERT_TRUE(
-      OSYS::StartProgram(plain.Program.c_str(), nullptr, nullptr, nullptr, STARTPROGRAM_SYNC, nullptr, &exitcode));
-  EXPECT_EQ(plain.Read()["commandline"], plain.Program);
+      OSYS::StartProgram(standin.Program.c_str(), nullptr, nullptr, nullptr, STARTPROGRAM_SYNC, nullptr, &exitcode));
+  EXPECT_EQ(standin.Read()["module"], standin.Program);
 }
 
 TEST(StartProgram, RunsInTheGivenFolderWithTheTitle) {

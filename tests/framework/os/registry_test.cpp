@@ -123,6 +123,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegistryPath,
                          ::testing::Values(PATHCASE{"", ""}, PATHCASE{"\\", ""}, PATHCASE{"", "\\\\"},
                                            PATHCASE{"\\", "\\"}));
 
+// REGISTRY(HKEY_CLASSES_ROOT, "", ".ext") is how file types are reached: the key lies right below the root.
+TEST_F(Registry, AnEmptyOrNullBaseKeyOpensAppBelowTheRoot) {
+  for (const char *base : {"", static_cast<const char *>(nullptr)}) {
+    REGISTRY key(HKEY_CURRENT_USER, base, Path().c_str(), REGISTRY_CREATE);
+    ASSERT_TRUE(key.IsOpen()) << (base ? "empty base" : "null base");
+    EXPECT_STREQ(key.GetKeyName().Ptr(), Path().c_str());
+  }
+  std::string extension = "." + Product;
+  {
+    REGISTRY classes(HKEY_CLASSES_ROOT, "", extension.c_str(), REGISTRY_CREATE);
+    EXPECT_TRUE(classes.IsOpen());
+    EXPECT_STREQ(classes.GetKeyName().Ptr(), extension.c_str());
+  }
+  EXPECT_EQ(RegDeleteKeyA(HKEY_CLASSES_ROOT, extension.c_str()), ERROR_SUCCESS);
+}
+
 TEST_F(Registry, TrailingBackslashesOfTheResultAreRemovedAndAppMayBeNull) {
   std::string base = Path() + "\\\\";
   REGISTRY key(HKEY_CURRENT_USER, base.c_str(), nullptr, REGISTRY_CREATE);
@@ -243,6 +259,9 @@ TEST_F(Registry, ReadIntoABufferReportsTheSize) {
   ASSERT_TRUE(key.Read("Bytes", buffer, &size));
   EXPECT_EQ(size, 6u);
   EXPECT_EQ(buffer[6], 'x') << "no room for the zero byte";
+  size = sizeof(buffer);
+  ASSERT_TRUE(key.Read("Bytes", nullptr, &size)) << "a null buffer asks for the size only";
+  EXPECT_EQ(size, 6u);
   ASSERT_TRUE(key.Write("Text", "abcdef"));
   size = 3;
   EXPECT_FALSE(key.Read("Text", buffer, &size));

@@ -134,6 +134,24 @@ TEST(MutexSem, CreatedOwnedAndNamedMutexesAreShared) {
   EXPECT_TRUE(got);
 }
 
+// The uninstall launcher guards itself with a named mutex asked to be owned: a second one must learn
+// that it does not own it.
+TEST(MutexSem, AnOwnedMutexWhoseNameExistsSaysSo) {
+  std::string name = "OrlixSetupTestExisting_" + std::to_string(GetCurrentProcessId());
+  MUTEXSEM first(TRUE, name.c_str());
+  EXPECT_FALSE(first.AlreadyExisted());
+  BOOL existed = FALSE, owned = TRUE;
+  delete Start([&] {
+    MUTEXSEM second(TRUE, name.c_str());
+    existed = second.AlreadyExisted();
+    owned = second.Obtain(0);
+  });
+  EXPECT_TRUE(existed);
+  EXPECT_FALSE(owned);
+  EXPECT_FALSE(MUTEXSEM().AlreadyExisted()) << "an unnamed mutex is always new";
+  EXPECT_TRUE(first.Release());
+}
+
 TEST(MutexSem, AnAbandonedMutexIsObtained) {
   MUTEXSEM mutex;
   delete Start([&] { EXPECT_TRUE(mutex.Obtain(-1)); });

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <regex>
 #include <string>
 
@@ -64,6 +66,30 @@ TEST_P(SystemPath, EveryIdOfTheTableEndsInABackslash) {
 
 INSTANTIATE_TEST_SUITE_P(Ids, SystemPath, ::testing::Values(0, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 18, 19));
 
+struct FOLDERCASE {
+  int Id;
+  int Csidl; // the shell's own id of the same folder
+};
+
+class SystemPathFolder : public ::testing::TestWithParam<FOLDERCASE> {};
+
+// Each id names the folder the shell knows under its own id.
+TEST_P(SystemPathFolder, IsTheShellsFolder) {
+  char folder[MAX_PATH] = "";
+  ASSERT_EQ(SHGetFolderPathA(nullptr, GetParam().Csidl, nullptr, SHGFP_TYPE_CURRENT, folder), S_OK);
+  EXPECT_EQ(std::string(OSYS::GetSystemPath(GetParam().Id).Ptr()), std::string(folder) + "\\");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ids, SystemPathFolder,
+    ::testing::Values(FOLDERCASE{0, CSIDL_PROGRAMS}, FOLDERCASE{1, CSIDL_STARTUP}, FOLDERCASE{2, CSIDL_PROGRAM_FILES},
+                      FOLDERCASE{5, CSIDL_APPDATA}, FOLDERCASE{6, CSIDL_PERSONAL}, FOLDERCASE{7, CSIDL_MYPICTURES},
+                      FOLDERCASE{8, CSIDL_DESKTOPDIRECTORY}, FOLDERCASE{9, CSIDL_SENDTO},
+                      FOLDERCASE{10, CSIDL_COMMON_PROGRAMS}, FOLDERCASE{11, CSIDL_COMMON_STARTUP},
+                      FOLDERCASE{12, CSIDL_COMMON_DOCUMENTS}, FOLDERCASE{13, CSIDL_COMMON_APPDATA},
+                      FOLDERCASE{14, CSIDL_PERSONAL}, FOLDERCASE{18, CSIDL_PERSONAL}, FOLDERCASE{19, CSIDL_PERSONAL}),
+    [](const ::testing::TestParamInfo<FOLDERCASE> &info) { return "id" + std::to_string(info.param.Id); });
+
 TEST(SystemPaths, PersonalIdsShareOneFolderAndProgramFilesIsKnown) {
   STRING personal = OSYS::GetSystemPath(6);
   for (int id : {14, 18, 19})
@@ -102,6 +128,51 @@ TEST(SystemPaths, AMissingValueIsAQuietReport) {
 }
 
 TEST(System, WindowsVersionIsSixOrLater) { EXPECT_EQ(OSYS::GetWindowsVersion(), 5); }
+
+TEST(WindowsVersionChild, DISABLED_ExitsWithTheVersion) { ExitProcess(static_cast<UINT>(OSYS::GetWindowsVersion())); }
+
+struct VERSIONCASE {
+  const char *Wine; // Wine's version setting for one program
+  int Expected;
+};
+
+class WindowsVersion : public ::testing::TestWithParam<VERSIONCASE> {};
+
+// Wine tells a program the system version its setting names: a copy of this test program runs under each.
+TEST_P(WindowsVersion, FollowsTheSystemsVersion) {
+  TESTSUPPORT::TEMPFOLDER folder;
+  std::string name = "winver" + std::to_string(GetCurrentProcessId()) + ".exe";
+  char self[MAX_PATH] = "";
+  GetModuleFileNameA(nullptr, self, sizeof(self));
+  ASSERT_TRUE(CopyFileA(self, folder.File(name).c_str(), FALSE));
+  std::string key = "Software\\Wine\\AppDefaults\\" + name;
+  ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), "Version", REG_SZ, GetParam().Wine,
+                            static_cast<DWORD>(strlen(GetParam().Wine) + 1)),
+            ERROR_SUCCESS);
+  std::string command = "\"" + folder.File(name) +
+                        "\" --gtest_filter=WindowsVersionChild.DISABLED_ExitsWithTheVersion --gtest_also_run_disabled_tests";
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process = {};
+  BOOL started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.Path().c_str(),
+                                &startup, &process);
+  DWORD code = 99;
+  if (started) {
+    WaitForSingleObject(process.hProcess, 60000);
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+  }
+  RegDeleteKeyA(HKEY_CURRENT_USER, key.c_str());
+  ASSERT_TRUE(started);
+  EXPECT_EQ(code, static_cast<DWORD>(GetParam().Expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, WindowsVersion,
+                         ::testing::Values(VERSIONCASE{"win98", 0}, VERSIONCASE{"nt40", 1}, VERSIONCASE{"win2k", 2},
+                                           VERSIONCASE{"winxp", 3}, VERSIONCASE{"win2003", 4},
+                                           VERSIONCASE{"vista", 5}, VERSIONCASE{"win7", 5}, VERSIONCASE{"win10", 5}),
+                         [](const ::testing::TestParamInfo<VERSIONCASE> &info) { return std::string(info.param.Wine); });
 
 TEST(System, UserAndComputerName) {
   char user[256], computer[256];

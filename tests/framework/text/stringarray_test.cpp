@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/os/filename.h"
 #include "framework/text/stringarray.h"
 #include "tests/support/testsupport.h"
 
@@ -104,8 +105,12 @@ TEST(StringArrayLoad, LinesGoInFrontOfItemsHeld) {
 TEST(StringArrayLoad, ShellStringsInThePathAreExpanded) {
   INFOLDER here;
   ASSERT_TRUE(TESTSUPPORT::WriteFile("lines.txt", "x\n"));
-  STRINGARRAY array;
-  EXPECT_EQ(array.Load("./lines.txt/", FALSE), 1);
+  ShellStringSet("%ORLIXLINESTEST%", here.Folder().Path().c_str(), 0);
+  TESTSUPPORT::INFOLDER elsewhere;
+  for (const char *path : {"%ORLIXLINESTEST%\\lines.txt", "$(ORLIXLINESTEST)/lines.txt/"}) {
+    STRINGARRAY array;
+    EXPECT_EQ(array.Load(path, FALSE), 1) << path;
+  }
 }
 
 TEST(DynArray, InsertGrowsByItsStep) {

@@ -192,6 +192,24 @@ TEST(StringCompare, IgnoresCaseOfAsciiLettersOnly) {
   EXPECT_TRUE(STRING() < STRING("a")); // compared as "<NULL>"
 }
 
+// The order of the C library and of the key/value store: letters fold to lower case, so "_" (between
+// the upper- and lower-case letters) sorts before every letter.
+TEST(StringCompare, OrdersLikeTheCLibrary) {
+  EXPECT_TRUE(STRING("_x") < STRING("ax"));
+  EXPECT_TRUE(STRING("ax") > STRING("_x"));
+  EXPECT_TRUE(STRING("A_") < STRING("aa"));
+  EXPECT_TRUE(STRING("[") < STRING("Z"));
+}
+
+TEST(StringEdit, InsertOfItsOwnTextKeepsTheInsertion) {
+  STRING s("abcdef");
+  s.Insert(s.Ptr() + 4, 1); // "ef", inserted before its own position
+  EXPECT_EQ(Text(s), "aefbcdef");
+  STRING whole("xy");
+  whole.Insert(whole.Ptr(), 2);
+  EXPECT_EQ(Text(whole), "xyxy");
+}
+
 TEST(StringEdit, ReplaceResumesAfterTheInsertedText) {
   STRING s("aaa");
   s.Replace("a", "aa", 1);
@@ -293,6 +311,9 @@ TEST(StringReports, AccessOutsideTheTextIsReportedAndHarmless) {
   EXPECT_EQ(*s.PtrAt(3), 0);
   EXPECT_EQ(*s.PtrAt(4), 0);
   EXPECT_EQ(Text(s), "abc");
+  STRING null;
+  ASSERT_NE(null.PtrAt(0), nullptr); // position 0 is in range even without a buffer
+  EXPECT_EQ(*null.PtrAt(0), 0);
   EXPECT_EQ(AssertionsLogged("i>=0 && i<this->StrLen"), 3);
   EXPECT_EQ(AssertionsLogged("i>=0 && i<=this->StrLen"), 1);
   EXPECT_NE(TESTSUPPORT::ReadFile("assert.log").find("i= 5, len= 3, buf= abc"), std::string::npos);
@@ -301,12 +322,11 @@ TEST(StringReports, AccessOutsideTheTextIsReportedAndHarmless) {
 TEST(StringReports, MisuseIsReportedAndChangesNothing) {
   INFOLDER here;
   STRING s("abc");
-  s.Truncate(-1).CutLeft(-1).Strip('X', " ").Insert(s.Ptr(), 0);
+  s.Truncate(-1).CutLeft(-1).Strip('X', " ");
   EXPECT_EQ(Text(s), "abc");
   EXPECT_EQ(AssertionsLogged("newlength>=0"), 1);
   EXPECT_EQ(AssertionsLogged("howmany>=0"), 1);
   EXPECT_EQ(AssertionsLogged("how=='L' || how=='R' || how=='B'"), 1);
-  EXPECT_EQ(AssertionsLogged("text!=this->Buffer"), 1);
   std::string log = TESTSUPPORT::ReadFile("assert.log");
   EXPECT_NE(log.find("Location : stringedit line"), std::string::npos) << log;
 }
