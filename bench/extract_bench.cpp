@@ -115,8 +115,8 @@ bool Measure(const std::string &work, const std::string &archive, int index) {
     for (int side = 0; side < 2; side++) {
       bool engineTurn = (side + round) % 2 == 0;
       double start = Seconds();
-      bool ok = engineTurn ? RunEngine(archive, work + "\\engine" + suffix) == 0
-                           : RunRaw(payload, work + "\\raw" + suffix);
+      bool ok =
+          engineTurn ? RunEngine(archive, work + "\\engine" + suffix) == 0 : RunRaw(payload, work + "\\raw" + suffix);
       double took = Seconds() - start;
       if (!ok) {
         printf("%s: the %s run failed\n", archive.c_str(), engineTurn ? "engine" : "raw");

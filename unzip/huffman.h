@@ -68,8 +68,7 @@ inline void HuffDrop(uint32_t entry, uint64_t &bits, unsigned &count) {
 // Follows the subtable link of a main-table entry looked up from the low bits of bits, which
 // needs at least as many valid bits as the longest code. Drops nothing else; an invalid bit
 // pattern gives an entry with HUFF_INVALID.
-inline uint32_t HuffResolve(const uint32_t *table, unsigned mainBits, uint32_t entry, uint64_t &bits,
-                            unsigned &count) {
+inline uint32_t HuffResolve(const uint32_t *table, unsigned mainBits, uint32_t entry, uint64_t &bits, unsigned &count) {
   if (entry & HUFF_SUBTABLE) {
     bits >>= mainBits;
     count -= mainBits;

@@ -223,11 +223,11 @@ DECODE_RESULT INFLATER::Codes() {
 
 // Fills the bit buffer to 56..63 bits with one unaligned load: whole bytes go in, and the bits
 // above the count are the bits of the bytes at next (see BITINPUT).
-#define INFLATE_REFILL(bits, count, next)                                                                          \
-  do {                                                                                                             \
-    bits |= LoadLE64(next) << count;                                                                               \
-    next += (63 - count) >> 3;                                                                                     \
-    count |= 56;                                                                                                   \
+#define INFLATE_REFILL(bits, count, next)                                                                              \
+  do {                                                                                                                 \
+    bits |= LoadLE64(next) << count;                                                                                   \
+    next += (63 - count) >> 3;                                                                                         \
+    count |= 56;                                                                                                       \
   } while (0)
 
 // The bulk of the data: checks the buffer bounds once per refill, keeps the state in locals,

@@ -103,7 +103,7 @@ private:
   uint64_t position = 0; // of the next directory entry
   uint64_t entriesRead = 0;
   std::vector<uint8_t> extraField; // one entry's extra field, when it holds Zip64 values
-  bool dataLocated = false; // a first member's local header was sought
+  bool dataLocated = false;        // a first member's local header was sought
 };
 
 // The compressed data of one member, read from the archive in the decoder's own pieces.
