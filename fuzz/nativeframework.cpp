@@ -10,6 +10,7 @@ BOOL LOGIT(const char *, ...) { return FALSE; }
 BOOL LOGIT(unsigned, const char *, ...) { return FALSE; }
 
 BOOL AssertionReport(BOOL, const char *, const char *, int, const char *, BOOL) { return TRUE; }
+BOOL AssertionCheck(BOOL condition, const char *, const char *, int, const char *) { return condition; }
 
 void *BlockCacheAlloc(size_t size) { return malloc(size); }
 void BlockCacheFree(void *buffer, size_t) { free(buffer); }

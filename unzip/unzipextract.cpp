@@ -28,15 +28,20 @@ struct METHOD {
 };
 
 const METHOD METHODS[] = {
-    {0, 0, "extracting", "not enough memory to extract ", "not enough memory for extraction", "", ""},
-    {1, 1, "unshrinking", "not enough memory to unshrink ", "not enough memory for unshrink operation",
-     "invalid compressed (shrunk) data for ", "invalid compressed data for unshrink format"},
-    {2, 5, "unreducing", "not enough memory to unreduce ", "not enough memory for unreduce operation",
-     "invalid compressed (reduced) data for ", "invalid compressed data for unreduce format"},
-    {6, 6, "exploding", "not enough memory to explode ", "not enough memory for explode operation",
-     "invalid compressed (imploded) data for ", "invalid compressed data for explode format"},
-    {8, 8, "inflating", "not enough memory to inflate ", "not enough memory for inflate operation",
-     "invalid compressed (deflated) data for ", "invalid compressed data for inflate format"},
+    {ZIPFORMAT_METHOD_STORED, ZIPFORMAT_METHOD_STORED, "extracting", "not enough memory to extract ",
+     "not enough memory for extraction", "", ""},
+    {ZIPFORMAT_METHOD_SHRUNK, ZIPFORMAT_METHOD_SHRUNK, "unshrinking", "not enough memory to unshrink ",
+     "not enough memory for unshrink operation", "invalid compressed (shrunk) data for ",
+     "invalid compressed data for unshrink format"},
+    {ZIPFORMAT_METHOD_REDUCED1, ZIPFORMAT_METHOD_REDUCED4, "unreducing", "not enough memory to unreduce ",
+     "not enough memory for unreduce operation", "invalid compressed (reduced) data for ",
+     "invalid compressed data for unreduce format"},
+    {ZIPFORMAT_METHOD_IMPLODED, ZIPFORMAT_METHOD_IMPLODED, "exploding", "not enough memory to explode ",
+     "not enough memory for explode operation", "invalid compressed (imploded) data for ",
+     "invalid compressed data for explode format"},
+    {ZIPFORMAT_METHOD_DEFLATED, ZIPFORMAT_METHOD_DEFLATED, "inflating", "not enough memory to inflate ",
+     "not enough memory for inflate operation", "invalid compressed (deflated) data for ",
+     "invalid compressed data for inflate format"},
 };
 
 // Only methods that passed the skip checks reach here, and each of them has an entry.
@@ -74,16 +79,17 @@ DECODE_RESULT CopyStored(const DECODE_STREAMS &s) {
 
 DECODE_RESULT Decode(const ZIP_CENTRALHEADER &h, const DECODE_STREAMS &streams) {
   switch (h.method) {
-  case 0:
+  case ZIPFORMAT_METHOD_STORED:
     return CopyStored(streams);
-  case 1:
+  case ZIPFORMAT_METHOD_SHRUNK:
     return Unshrink(streams);
-  case 6:
+  case ZIPFORMAT_METHOD_IMPLODED:
     return Explode(streams, h.flags);
-  case 8:
+  case ZIPFORMAT_METHOD_DEFLATED:
     return Inflate(streams);
   default:
-    return Unreduce(streams, h.method - 1u);
+    // Reduced with factor 1 to 4.
+    return Unreduce(streams, h.method - ZIPFORMAT_METHOD_SHRUNK);
   }
 }
 
@@ -150,7 +156,7 @@ bool UNZIPEXTRACTOR::Skipped(const ZIPMEMBER &member) {
   if (needed > cando)
     Report.Say("   skipping: %-22s  need %s compat. v%u.%u (can do v%u.%u)\n", name,
                member.host == ZIPHOST_VMS ? "VMS" : "PK", needed / 10, needed % 10, cando / 10, cando % 10);
-  else if (h.method == 7 || h.method > 8)
+  else if (h.method == ZIPFORMAT_METHOD_TOKENIZED || h.method > ZIPFORMAT_METHOD_DEFLATED)
     Report.Say("   skipping: %-22s  compression method %d\n", name, h.method);
   else if (h.flags & ZIPFORMAT_FLAG_ENCRYPTED)
     Report.Say("   skipping: %-22s  encrypted (not supported)\n", name);
@@ -284,7 +290,7 @@ int UNZIPEXTRACTOR::Outcome(const ZIPMEMBER &member, DECODE_RESULT decoded, bool
     return UNZIP_OK;
   case DECODE_INPUT_LEFT:
     // Only the methods without an end marker can tell that their recorded size is too large.
-    if (member.header.method < 2 || member.header.method > 6)
+    if (member.header.method < ZIPFORMAT_METHOD_REDUCED1 || member.header.method > ZIPFORMAT_METHOD_IMPLODED)
       return UNZIP_OK;
     Report.Say("  warning:  %s:  compressed data longer than needed\n", name);
     return UNZIP_WARNING;
@@ -296,7 +302,7 @@ int UNZIPEXTRACTOR::Outcome(const ZIPMEMBER &member, DECODE_RESULT decoded, bool
     return UNZIP_NOMEMORY;
   case DECODE_INPUT_SHORT:
     // A deflate stream marks its own end: one cut short is bad data like any other.
-    if (member.header.method == 8) {
+    if (member.header.method == ZIPFORMAT_METHOD_DEFLATED) {
       MethodError(member, method.badQuiet, method.bad);
       return UNZIP_ERROR;
     }

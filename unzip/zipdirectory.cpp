@@ -279,9 +279,12 @@ bool ZIPDIRECTORY::ReadName(ZIPMEMBER *member) {
 void ZIPDIRECTORY::DeriveFlags(ZIPMEMBER *member) {
   const ZIP_CENTRALHEADER &h = member->header;
   unsigned host = h.versionMadeBy >> 8;
-  member->host = host > 11 ? ZIPHOST_LAST : host;
-  member->lowerCase = !keepCase && (host == 0 || host == 4 || host == 5 || host == 9 || host == 10);
-  member->volumeLabel = (h.externalAttributes & 0x08) && (host == 0 || host == 5 || host == 6 || host == 11);
+  member->host = host > ZIPHOST_NTFS ? ZIPHOST_LAST : host;
+  // Systems that know only upper-case names store them so; they read better in lower case.
+  member->lowerCase = !keepCase && (host == ZIPHOST_FAT || host == ZIPHOST_VMCMS || host == ZIPHOST_ATARI ||
+                                    host == ZIPHOST_CPM || host == ZIPHOST_TOPS20);
+  member->volumeLabel = (h.externalAttributes & 0x08) &&
+                        (host == ZIPHOST_FAT || host == ZIPHOST_ATARI || host == ZIPHOST_HPFS || host == ZIPHOST_NTFS);
   member->dosAttributes = (h.externalAttributes & 0xFF) | 0x20;
   member->text = h.internalAttributes & 1;
   if (member->lowerCase)

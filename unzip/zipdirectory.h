@@ -37,7 +37,13 @@ protected:
 #define ZIPHOST_FAT 0
 #define ZIPHOST_VMS 2
 #define ZIPHOST_UNIX 3
-#define ZIPHOST_LAST 12 // every value above 11
+#define ZIPHOST_VMCMS 4
+#define ZIPHOST_ATARI 5
+#define ZIPHOST_HPFS 6
+#define ZIPHOST_CPM 9
+#define ZIPHOST_TOPS20 10
+#define ZIPHOST_NTFS 11
+#define ZIPHOST_LAST 12 // every value above ZIPHOST_NTFS
 
 // One central directory entry and what the engine derives from it.
 struct ZIPMEMBER {

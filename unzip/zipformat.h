@@ -38,6 +38,15 @@ enum {
 #define ZIPFORMAT_FLAG_ENCRYPTED 0x0001
 #define ZIPFORMAT_FLAG_DESCRIPTOR 0x0008
 
+// Compression methods: stored, shrunk, reduced with factors 1 to 4, imploded, tokenized, deflated.
+#define ZIPFORMAT_METHOD_STORED 0
+#define ZIPFORMAT_METHOD_SHRUNK 1
+#define ZIPFORMAT_METHOD_REDUCED1 2
+#define ZIPFORMAT_METHOD_REDUCED4 5
+#define ZIPFORMAT_METHOD_IMPLODED 6
+#define ZIPFORMAT_METHOD_TOKENIZED 7
+#define ZIPFORMAT_METHOD_DEFLATED 8
+
 // A 16-bit count or disk number of 0xFFFF and a 32-bit size or offset of 0xFFFFFFFF stand for
 // "the true value is in the Zip64 record or extra field".
 #define ZIPFORMAT_ZIP64MARK16 0xFFFFu

@@ -216,7 +216,7 @@ int OrlixEntry(APPMAIN pfnAppMain) {
     argv.push_back(const_cast<char *>(App.ProgramArguments.Get(i).Ptr()));
   argv.push_back(nullptr);
   int exitcode = 0;
-  if (ORLIX_ASSERT_TEXT(pfnAppMain != nullptr, "pfnAppMain", nullptr) && pfnAppMain)
+  if (ORLIX_CHECK_TEXT(pfnAppMain != nullptr, "pfnAppMain", nullptr))
     exitcode = pfnAppMain(App.ProgramArguments.Count(), argv.data(), _environ);
   return ExitSequence(exitcode);
 }

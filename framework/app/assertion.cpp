@@ -97,4 +97,9 @@ BOOL AssertionReport(BOOL condition, const char *expression, const char *file, i
   return carryon;
 }
 
+BOOL AssertionCheck(BOOL condition, const char *expression, const char *file, int line, const char *info) {
+  AssertionReport(condition, expression, file, line, info, FALSE);
+  return condition;
+}
+
 void AssertionSetHost(const ASSERTIONHOST &host) { Host = host; }

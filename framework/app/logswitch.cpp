@@ -48,11 +48,11 @@ STRING LogPath(const char *given) {
   if (!given || !*given) {
     if (!modern)
       return STRING("logit.log");
-    return OSYS::GetSystemPath(18) + DefaultLogName();
+    return OSYS::GetSystemPath(OSYS_PATH_LOGS) + DefaultLogName();
   }
   if (!modern)
     return STRING(given);
-  return FILENAME(OSYS::GetSystemPath(18), STRING(given));
+  return FILENAME(OSYS::GetSystemPath(OSYS_PATH_LOGS), STRING(given));
 }
 
 HANDLE OpenLogFile(const char *path, OPENMODE mode) {

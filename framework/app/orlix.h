@@ -31,3 +31,9 @@ void AssertionSetHost(const ASSERTIONHOST &host);
 #define ORLIX_ASSERT(cond, info) AssertionReport((cond) ? TRUE : FALSE, #cond, __FILE__, __LINE__, (info), FALSE)
 #define ORLIX_ASSERT_TEXT(cond, text, info)                                                                            \
   AssertionReport((cond) ? TRUE : FALSE, (text), __FILE__, __LINE__, (info), FALSE)
+
+// Reports a failed condition and yields the condition itself, evaluated once, for the caller to act on:
+// if (!ORLIX_CHECK(p != nullptr, info)) return FALSE;
+BOOL AssertionCheck(BOOL condition, const char *expression, const char *file, int line, const char *info);
+#define ORLIX_CHECK(cond, info) AssertionCheck((cond) ? TRUE : FALSE, #cond, __FILE__, __LINE__, (info))
+#define ORLIX_CHECK_TEXT(cond, text, info) AssertionCheck((cond) ? TRUE : FALSE, (text), __FILE__, __LINE__, (info))

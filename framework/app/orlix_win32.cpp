@@ -6,17 +6,17 @@
 #include "framework/ui/windraw_win32.h"
 #include "framework/ui/windows_win32.h"
 #include "framework/ui/wintext_win32.h"
+#include "lang/resource_ids.h"
 
 namespace {
 
-const int MSGBOX_DEFAULT_TITLE = 10001;
 const int MSGBOX_COLUMN = 55;
 
 const char *Traced(const char *text) { return text ? text : "<NULL>"; }
 
 int ShowMessageBox(HWND window, const char *title, const char *text, UINT type) {
   HWND owner = WINDOW(window).GetTopLevel().Hwnd();
-  STRING caption = title ? STRING(title) : OSYS::GetStringFromResource(MSGBOX_DEFAULT_TITLE);
+  STRING caption = title ? STRING(title) : OSYS::GetStringFromResource(IDS_DEFAULT_TITLE);
   STRING message = FormatMessageText(text, MSGBOX_COLUMN, FALSE);
   return MessageBoxW(owner, WinWideText(message.Ptr()).Ptr(), WinWideText(caption.Ptr()).Ptr(),
                      type | MB_SETFOREGROUND);

@@ -25,21 +25,21 @@ struct SYSTEMPATH {
 };
 
 const SYSTEMPATH SystemPaths[] = {
-    {0, HKEY_CURRENT_USER, SHELLFOLDERS, "Programs"},
-    {1, HKEY_CURRENT_USER, SHELLFOLDERS, "Startup"},
-    {2, HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir"},
-    {5, HKEY_CURRENT_USER, SHELLFOLDERS, "AppData"},
-    {6, HKEY_CURRENT_USER, SHELLFOLDERS, "Personal"},
-    {7, HKEY_CURRENT_USER, SHELLFOLDERS, "My Pictures"},
-    {8, HKEY_CURRENT_USER, SHELLFOLDERS, "Desktop"},
-    {9, HKEY_CURRENT_USER, SHELLFOLDERS, "SendTo"},
-    {10, HKEY_LOCAL_MACHINE, SHELLFOLDERS, "Common Programs"},
-    {11, HKEY_LOCAL_MACHINE, SHELLFOLDERS, "Common Startup"},
-    {12, HKEY_LOCAL_MACHINE, SHELLFOLDERS, "Common Documents"},
-    {13, HKEY_LOCAL_MACHINE, SHELLFOLDERS, "Common AppData"},
-    {14, HKEY_CURRENT_USER, SHELLFOLDERS, "Personal"},
-    {18, HKEY_CURRENT_USER, SHELLFOLDERS, "Personal"},
-    {19, HKEY_CURRENT_USER, SHELLFOLDERS, "Personal"},
+    {OSYS_PATH_PROGRAMS, HKEY_CURRENT_USER, SHELLFOLDERS, "Programs"},
+    {OSYS_PATH_STARTUP, HKEY_CURRENT_USER, SHELLFOLDERS, "Startup"},
+    {OSYS_PATH_PROGRAMFILES, HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir"},
+    {OSYS_PATH_APPDATA, HKEY_CURRENT_USER, SHELLFOLDERS, "AppData"},
+    {OSYS_PATH_HOME, HKEY_CURRENT_USER, SHELLFOLDERS, "Personal"},
+    {OSYS_PATH_PICTURES, HKEY_CURRENT_USER, SHELLFOLDERS, "My Pictures"},
+    {OSYS_PATH_DESKTOP, HKEY_CURRENT_USER, SHELLFOLDERS, "Desktop"},
+    {OSYS_PATH_SENDTO, HKEY_CURRENT_USER, SHELLFOLDERS, "SendTo"},
+    {OSYS_PATH_COMMONPROGRAMS, HKEY_LOCAL_MACHINE, SHELLFOLDERS, "Common Programs"},
+    {OSYS_PATH_COMMONSTARTUP, HKEY_LOCAL_MACHINE, SHELLFOLDERS, "Common Startup"},
+    {OSYS_PATH_COMMONDOCUMENTS, HKEY_LOCAL_MACHINE, SHELLFOLDERS, "Common Documents"},
+    {OSYS_PATH_COMMONAPPDATA, HKEY_LOCAL_MACHINE, SHELLFOLDERS, "Common AppData"},
+    {OSYS_PATH_DOCUMENTS, HKEY_CURRENT_USER, SHELLFOLDERS, "Personal"},
+    {OSYS_PATH_LOGS, HKEY_CURRENT_USER, SHELLFOLDERS, "Personal"},
+    {OSYS_PATH_USERFILES, HKEY_CURRENT_USER, SHELLFOLDERS, "Personal"},
 };
 
 const SYSTEMPATH *FindSystemPath(int id) {
@@ -66,7 +66,7 @@ STRING GetSystemPath(int id) {
     return STRING("");
   }
   const char *value = entry->Value;
-  if (id == 12 && GetWindowsVersion() == 0)
+  if (id == OSYS_PATH_COMMONDOCUMENTS && GetWindowsVersion() == 0)
     value = "Common AppData";
   char raw[OSYS_FOLDERBUFFER] = "";
   // One byte stays free, so that a value stored without its terminator still ends.

@@ -21,8 +21,14 @@ struct BUILTINSHELLSTRING {
 };
 
 const BUILTINSHELLSTRING BUILTINS[] = {
-    {"%USERHOME%", 6}, {"%USERPROFILE%", 6},     {"%USERDOCUMENTS%", 14},  {"%USERDESKTOP%", 8},
-    {"%APPDATA%", 5},  {"%ALLUSERAPPDATA%", 13}, {"%ALLUSERPROFILE%", 12}, {"%USERPICTURES%", 7},
+    {"%USERHOME%", OSYS_PATH_HOME},
+    {"%USERPROFILE%", OSYS_PATH_HOME},
+    {"%USERDOCUMENTS%", OSYS_PATH_DOCUMENTS},
+    {"%USERDESKTOP%", OSYS_PATH_DESKTOP},
+    {"%APPDATA%", OSYS_PATH_APPDATA},
+    {"%ALLUSERAPPDATA%", OSYS_PATH_COMMONAPPDATA},
+    {"%ALLUSERPROFILE%", OSYS_PATH_COMMONDOCUMENTS},
+    {"%USERPICTURES%", OSYS_PATH_PICTURES},
 };
 
 // The table is read and changed by any thread that builds a path; the section is re-entered by the

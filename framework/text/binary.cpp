@@ -71,7 +71,7 @@ void BINARY::Terminate() {
 void BINARY::Reallocate(STRING_SIZE_T needed) {
   STRING_SIZE_T newsize = BlockSize * (needed / BlockSize + 1);
   char *fresh = static_cast<char *>(BlockCacheAlloc(static_cast<size_t>(newsize)));
-  if (!ORLIX_ASSERT_TEXT(fresh != nullptr, "buffer", nullptr) || fresh == nullptr)
+  if (!ORLIX_CHECK_TEXT(fresh != nullptr, "buffer", nullptr))
     return;
   memset(fresh, 0, static_cast<size_t>(newsize));
   if (Buffer)

@@ -38,8 +38,7 @@ void *BlockCacheAlloc(size_t size) {
     if (CachedCount > 0) {
       void *ptr = Cached[--CachedCount];
       Cached[CachedCount] = nullptr;
-      ORLIX_ASSERT_TEXT(ptr != nullptr, "ptr", nullptr);
-      if (ptr)
+      if (ORLIX_CHECK_TEXT(ptr != nullptr, "ptr", nullptr))
         return ptr;
     }
   }

@@ -22,7 +22,7 @@ DYNARRAY<ITEM>::DYNARRAY(int initial, int growby, const char *typename_)
   CreateLock();
   if (MaxItems > 0) {
     ppItems = new (std::nothrow) ITEM *[MaxItems]();
-    if (!ORLIX_ASSERT_TEXT(ppItems != nullptr, "this->ppItems", nullptr) || ppItems == nullptr)
+    if (!ORLIX_CHECK_TEXT(ppItems != nullptr, "this->ppItems", nullptr))
       MaxItems = 0;
   }
 }
@@ -56,7 +56,7 @@ template <class ITEM> void DYNARRAY<ITEM>::CreateLock() { pLock.reset(new std::t
 template <class ITEM> void DYNARRAY<ITEM>::CopyItems(const DYNARRAY &other) {
   if (other.MaxItems > 0) {
     ppItems = new (std::nothrow) ITEM *[other.MaxItems]();
-    if (!ORLIX_ASSERT_TEXT(ppItems != nullptr, "this->ppItems", nullptr) || ppItems == nullptr)
+    if (!ORLIX_CHECK_TEXT(ppItems != nullptr, "this->ppItems", nullptr))
       return;
   }
   MaxItems = other.MaxItems;
@@ -87,10 +87,10 @@ template <class ITEM> ITEM *DYNARRAY<ITEM>::Get(int i) const {
 }
 
 template <class ITEM> BOOL DYNARRAY<ITEM>::Grow() {
-  if (!ORLIX_ASSERT_TEXT(GrowBy > 0, "this->ItemCount<this->MaxItems", nullptr) || GrowBy <= 0)
+  if (!ORLIX_CHECK_TEXT(GrowBy > 0, "this->ItemCount<this->MaxItems", nullptr))
     return FALSE;
   ITEM **slots = new (std::nothrow) ITEM *[MaxItems + GrowBy]();
-  if (!ORLIX_ASSERT_TEXT(slots != nullptr, "this->ppItems", nullptr) || slots == nullptr)
+  if (!ORLIX_CHECK_TEXT(slots != nullptr, "this->ppItems", nullptr))
     return FALSE;
   for (int i = 0; i < ItemCount; i++)
     slots[i] = ppItems[i];
@@ -111,7 +111,7 @@ template <class ITEM> int DYNARRAY<ITEM>::Insert(int pos, const ITEM &item) {
   if (ItemCount >= MaxItems && !Grow())
     return -1;
   ITEM *copy = new (std::nothrow) ITEM(item);
-  if (!ORLIX_ASSERT_TEXT(copy != nullptr, "buffer", nullptr) || copy == nullptr)
+  if (!ORLIX_CHECK_TEXT(copy != nullptr, "buffer", nullptr))
     return -1;
   for (int i = ItemCount; i > pos; i--)
     ppItems[i] = ppItems[i - 1];
@@ -127,10 +127,8 @@ template <class ITEM> int DYNARRAY<ITEM>::Add(const ITEM &item) {
 
 template <class ITEM> BOOL DYNARRAY<ITEM>::Swap(int pos1, int pos2) {
   SCOPE scope(*this);
-  BOOL ok = ORLIX_ASSERT_TEXT(pos1 >= 0 && pos1 < ItemCount, "pos1>=0 && pos1<this->ItemCount", nullptr) && pos1 >= 0 &&
-            pos1 < ItemCount;
-  ok = ORLIX_ASSERT_TEXT(pos2 >= 0 && pos2 < ItemCount, "pos2>=0 && pos2<this->ItemCount", nullptr) && ok &&
-       pos2 >= 0 && pos2 < ItemCount;
+  BOOL ok = ORLIX_CHECK_TEXT(pos1 >= 0 && pos1 < ItemCount, "pos1>=0 && pos1<this->ItemCount", nullptr);
+  ok = ORLIX_CHECK_TEXT(pos2 >= 0 && pos2 < ItemCount, "pos2>=0 && pos2<this->ItemCount", nullptr) && ok;
   if (!ok)
     return FALSE;
   ITEM *first = ppItems[pos1];
@@ -141,8 +139,7 @@ template <class ITEM> BOOL DYNARRAY<ITEM>::Swap(int pos1, int pos2) {
 
 template <class ITEM> BOOL DYNARRAY<ITEM>::DeleteItem(int pos) {
   SCOPE scope(*this);
-  if (!ORLIX_ASSERT_TEXT(pos >= 0 && pos < ItemCount, "pos>=0 && pos<this->ItemCount", nullptr) || pos < 0 ||
-      pos >= ItemCount)
+  if (!ORLIX_CHECK_TEXT(pos >= 0 && pos < ItemCount, "pos>=0 && pos<this->ItemCount", nullptr))
     return FALSE;
   ITEM *item = ppItems[pos];
   LOGIT(1, "DYNARRAY::DeleteItem is called for pitem= %p\n", static_cast<void *>(item));

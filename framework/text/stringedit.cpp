@@ -64,7 +64,7 @@ void FormatBuffer(char (&buf)[STRING_FORMATBUFFER], const char *fmt, va_list arg
 }
 
 BOOL CheckHowMany(STRING_SIZE_T howmany) {
-  return ORLIX_ASSERT_TEXT(howmany >= 0, "howmany>=0", nullptr) && howmany >= 0;
+  return ORLIX_CHECK_TEXT(howmany >= 0, "howmany>=0", nullptr);
 }
 
 } // namespace
@@ -168,7 +168,7 @@ STRING &STRING::Replace(const char *from, const char *to, int casesensitive) {
 }
 
 STRING &STRING::Truncate(STRING_SIZE_T newlength) {
-  if (!ORLIX_ASSERT_TEXT(newlength >= 0, "newlength>=0", nullptr) || newlength < 0)
+  if (!ORLIX_CHECK_TEXT(newlength >= 0, "newlength>=0", nullptr))
     return *this;
   if (Buffer == nullptr || newlength >= StrLen)
     return *this;
@@ -197,9 +197,7 @@ STRING &STRING::Cut(STRING_SIZE_T howmany, STRING_SIZE_T pos) {
 
 STRING &STRING::Strip(char how, const char *characters) {
   char upper = static_cast<char>(toupper(static_cast<unsigned char>(how)));
-  if (!ORLIX_ASSERT_TEXT(upper == 'L' || upper == 'R' || upper == 'B', "how=='L' || how=='R' || how=='B'", nullptr))
-    return *this;
-  if (upper != 'L' && upper != 'R' && upper != 'B')
+  if (!ORLIX_CHECK_TEXT(upper == 'L' || upper == 'R' || upper == 'B', "how=='L' || how=='R' || how=='B'", nullptr))
     return *this;
   if (Buffer == nullptr)
     return *this;

@@ -34,7 +34,7 @@ HICON WindowIcon(HMODULE resources, int id) {
   if (!icon)
     icon = LoadIconA(resources, MAKEINTRESOURCEA(1));
   if (!icon)
-    icon = LoadIconA(resources, MAKEINTRESOURCEA(32512));
+    icon = LoadIconA(resources, IDI_APPLICATION);
   return icon;
 }
 
@@ -48,7 +48,7 @@ void RegisterWindowClass(const STRING &classname, HMODULE resources, int id, HCU
   windowclass.lpfnWndProc = WindowProcedure;
   windowclass.hInstance = resources;
   windowclass.hIcon = WindowIcon(resources, id);
-  windowclass.hCursor = cursor ? cursor : LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)) /* IDC_ARROW */;
+  windowclass.hCursor = cursor ? cursor : LoadCursorA(nullptr, IDC_ARROW);
   windowclass.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
   windowclass.lpszClassName = classname.Ptr();
   RegisterClassA(&windowclass);
@@ -64,7 +64,7 @@ LRESULT CallWindowObject(WINDOW *window, HWND hwnd, UINT msg, WPARAM wParam, LPA
   return hooked ? hooked : window->MsgProc(msg, wParam, lParam);
 }
 
-LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT RouteWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_CREATE && lParam) {
     void *object = reinterpret_cast<CREATESTRUCTA *>(lParam)->lpCreateParams;
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
@@ -80,6 +80,16 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
   if (msg == WM_CREATE)
     window->Adopt(hwnd);
   return CallWindowObject(window, hwnd, msg, wParam, lParam);
+}
+
+// No C++ exception may unwind through the system's code that called the procedure.
+LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  try {
+    return RouteWindowMessage(hwnd, msg, wParam, lParam);
+  } catch (...) {
+    WinReportEscapedException("WindowProcedure", msg);
+    return 0;
+  }
 }
 
 } // namespace

@@ -83,7 +83,7 @@ BOOL DATADIALOGBASE::ConditionHolds(const DISABLEITEM &entry) const {
   if (kind == DEPEND_ALWAYS || kind == DEPEND_NEVER)
     return kind == DEPEND_ALWAYS;
   CONTROL cdepend(entry.ControlDialog, entry.ControlId);
-  if (!ORLIX_ASSERT(cdepend.IsValid(), STRING(entry.ControlId).Ptr()) || !cdepend.IsValid())
+  if (!ORLIX_CHECK(cdepend.IsValid(), STRING(entry.ControlId).Ptr()))
     return FALSE;
   BOOL fits = FALSE, holds = FALSE;
   if (IsCheckOrRadio(cdepend))

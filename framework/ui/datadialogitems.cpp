@@ -14,8 +14,7 @@
 void DATAITEM::StoreNumber(int number) {
   if (!pData)
     return;
-  ORLIX_ASSERT_TEXT(this->pDataLength == 4, "this->pDataLength==4", nullptr);
-  if (pDataLength == 4)
+  if (ORLIX_CHECK_TEXT(this->pDataLength == 4, "this->pDataLength==4", nullptr))
     *static_cast<int *>(pData) = number;
 }
 
@@ -30,7 +29,7 @@ ENTRYITEM::~ENTRYITEM() = default;
 void ENTRYITEM::Put(HWND dialog) {
   // Wrapped anew at every Put: a page's dialog may be created more than once.
   pEntry = std::make_unique<ENTRYFIELD>(dialog, Id);
-  if (!ORLIX_ASSERT_TEXT(this->pEntry->IsValid(), "this->pEntry->IsValid()", STRING(Id).Ptr()) || !pEntry->IsValid())
+  if (!ORLIX_CHECK_TEXT(this->pEntry->IsValid(), "this->pEntry->IsValid()", STRING(Id).Ptr()))
     return;
   if (GetWindowLongA(pEntry->Hwnd(), GWL_STYLE) & ES_MULTILINE)
     pEntry->AddStyle(ES_AUTOHSCROLL);
@@ -79,7 +78,7 @@ RADIOITEM::~RADIOITEM() = default;
 
 void RADIOITEM::Put(HWND dialog) {
   pRadio = std::make_unique<RADIOBUTTON>(dialog, Id);
-  if (!ORLIX_ASSERT_TEXT(this->pRadio->IsValid(), "this->pRadio->IsValid()", STRING(Id).Ptr()) || !pRadio->IsValid())
+  if (!ORLIX_CHECK_TEXT(this->pRadio->IsValid(), "this->pRadio->IsValid()", STRING(Id).Ptr()))
     return;
   pRadio->SetCheck(pValue && pValue->ToInt() == Value ? BST_CHECKED : BST_UNCHECKED);
 }

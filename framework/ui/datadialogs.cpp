@@ -14,7 +14,7 @@ DATADIALOGBASE::~DATADIALOGBASE() {
 }
 
 int DATADIALOGBASE::AddItem(DATAITEM *item) {
-  if (!ORLIX_ASSERT(this->Howmany < this->Max, nullptr) || Howmany >= Max) {
+  if (!ORLIX_CHECK(this->Howmany < this->Max, nullptr)) {
     delete item;
     return -1;
   }
@@ -25,7 +25,7 @@ int DATADIALOGBASE::AddItem(DATAITEM *item) {
 BOOL DATADIALOGBASE::AddDisableItem(HWND dependentdialog, int dependentid, HWND controldialog, int controlid,
                                     unsigned flags, const char *value) {
   BOOL room = *DisableItemCount < DATADIALOG_MAXDISABLEITEMS;
-  if (!ORLIX_ASSERT_TEXT(room, "this->DisableItemCount<ARRAYMAX(this->DisableItems)", nullptr) || !room)
+  if (!ORLIX_CHECK_TEXT(room, "this->DisableItemCount<ARRAYMAX(this->DisableItems)", nullptr))
     return FALSE;
   DISABLEITEM &entry = DisableItems[(*DisableItemCount)++];
   entry.DependentDialog = dependentdialog ? dependentdialog : GetHwnd();

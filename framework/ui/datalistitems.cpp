@@ -73,8 +73,7 @@ void PUSHITEM::Get(HWND) {
 }
 
 void PUSHITEM::Push() {
-  if (!ORLIX_ASSERT_TEXT(this->Magic == PUSHITEM_MAGIC, "this->Magic==0x50555348", nullptr) ||
-      Magic != PUSHITEM_MAGIC || !Callback)
+  if (!ORLIX_CHECK_TEXT(this->Magic == PUSHITEM_MAGIC, "this->Magic==0x50555348", nullptr) || !Callback)
     return;
   Callback(UserData, Value, Dialog, &Parameter);
 }

@@ -54,8 +54,7 @@ DIALOG::DIALOG(int templateid, HWND parent, HMODULE module) {
   HMODULE resources = module ? module : static_cast<HMODULE>(OSYS::GetResourceModule());
   CreateDialogParamA(resources, MAKEINTRESOURCEA(templateid), parent, DialogProcedure, reinterpret_cast<LPARAM>(this));
   AutoDestroy = TRUE;
-  ORLIX_ASSERT(this->hWnd, STRING(templateid).Ptr());
-  if (!hWnd)
+  if (!ORLIX_CHECK(this->hWnd, STRING(templateid).Ptr()))
     return;
   if (!IsChildStyle()) {
     CenterWindow(WINDOW(parent).GetTopLevel().Hwnd());
@@ -70,7 +69,17 @@ DIALOG::~DIALOG() {
     Destroy();
 }
 
+// No C++ exception may unwind through the system's dialog code that called the procedure.
 INT_PTR CALLBACK DIALOG::DialogProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  try {
+    return RouteDialogMessage(hwnd, msg, wParam, lParam);
+  } catch (...) {
+    WinReportEscapedException("DialogProcedure", msg);
+    return 0;
+  }
+}
+
+INT_PTR DIALOG::RouteDialogMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_INITDIALOG && lParam) {
     DIALOG *created = reinterpret_cast<DIALOG *>(lParam);
     created->hWnd = hwnd;

@@ -10,6 +10,9 @@
 
 namespace {
 
+#define WINDOW_CMD_MENU 0
+#define WINDOW_CMD_ACCELERATOR 1
+
 BOOL IsUserMessage(UINT msg) { return msg >= WM_USER + 1 && msg <= WM_USER + 256 && msg != WM_QUERYID; }
 
 // WMSZ_* edge of WM_SIZING as a mask of the moving edges.
@@ -128,17 +131,19 @@ LRESULT WINDOW::DispatchMessageToOperation(UINT msg, WPARAM wParam, LPARAM lPara
 
 LRESULT WINDOW::DispatchCommand(WPARAM wParam, LPARAM lParam) {
   int code = HIWORD(wParam);
-  if ((code == 0 || code == 1) && lParam == 0)
+  // A menu (code 0) or an accelerator (code 1) sends no control.
+  if ((code == WINDOW_CMD_MENU || code == WINDOW_CMD_ACCELERATOR) && lParam == 0)
     return OnMenuCommand(LOWORD(wParam));
   CONTROL control(reinterpret_cast<HWND>(lParam), -1);
-  if (code == 0 && control.IsPushButton()) {
+  if (code == BN_CLICKED && control.IsPushButton()) {
     int id = LOWORD(wParam);
     if (id == WINDOW_IDHELP || id == WINDOW_IDHELP_ALT)
       return OnHelp();
     LRESULT result = OnButton(id);
     return result ? result : OnNotify(0, control, 0);
   }
-  static const int NOTIFIED[] = {0, 1, 2, 4, 5, 0x200, 0x300};
+  static const int NOTIFIED[] = {BN_CLICKED,    LBN_SELCHANGE, LBN_DBLCLK, LBN_SETFOCUS,
+                                 LBN_KILLFOCUS, EN_KILLFOCUS,  EN_CHANGE};
   for (int notified : NOTIFIED)
     if (code == notified)
       return OnNotify(code, control, 0);
@@ -211,4 +216,11 @@ LRESULT WINDOW::DispatchMouse(UINT msg, WPARAM wParam, LPARAM lParam) {
   POINT point = {x, y};
   ScreenToClient(hWnd, &point);
   return OnMouse(msg, point.x, point.y, GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
+}
+
+void WinReportEscapedException(const char *procedure, UINT msg) {
+  STRING info;
+  info.Format("%s message 0x%04x", procedure, msg);
+  LOGIT("WINDOW::%s caught an exception for message 0x%04x\n", procedure, msg);
+  ORLIX_ASSERT_TEXT(FALSE, "no exception", info.Ptr());
 }

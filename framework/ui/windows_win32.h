@@ -178,6 +178,7 @@ protected:
   LRESULT DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+  static INT_PTR RouteDialogMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT InitDialogResult();
   int EndOnQuit(BOOL got, const MSG &msg);
   void HandleModalMessage(HWND self, MSG &msg);
@@ -195,3 +196,6 @@ int WinWaitForSingleObject(HANDLE handle, int timeout);
 // Makes the waits of the system layer that keep windows alive pump through WinProcessMessages;
 // every framework window does this when it is created.
 void WinInstallMessagePump();
+// Reports a C++ exception that a window or dialog procedure caught before it could unwind through the
+// system's code; procedure names the trampoline.
+void WinReportEscapedException(const char *procedure, UINT msg);

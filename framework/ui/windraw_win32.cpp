@@ -68,8 +68,7 @@ OWNEDFONT CreateScreenFont(const char *facename, int size, BOOL bold, BOOL itali
   int dpi = 96;
   {
     OWNEDDC hdc(CreateDCA("DISPLAY", nullptr, nullptr, nullptr));
-    ORLIX_ASSERT_TEXT(hdc.IsValid(), "hdc", nullptr);
-    if (hdc.IsValid())
+    if (ORLIX_CHECK_TEXT(hdc.IsValid(), "hdc", nullptr))
       dpi = GetDeviceCaps(hdc.Get(), LOGPIXELSY);
   }
   LOGFONTW font = FontRecord(facename, -MulDiv(size, dpi, 72), bold, italic, fixedpitch, codepage);

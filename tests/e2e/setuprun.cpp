@@ -10,11 +10,7 @@ SETUPRUN::SETUPRUN(const std::vector<std::string> &languages) {
   }
 }
 
-SETUPRUN::~SETUPRUN() {
-  if (Process.hProcess) {
-    Wait(1000);
-  }
-}
+SETUPRUN::~SETUPRUN() { Child.Wait(1000); }
 
 bool SETUPRUN::AddTool(const char *toolpath, const char *name) {
   std::string tools = TESTSUPPORT::Env("ORLIX_TOOLS_DIR");
@@ -23,26 +19,10 @@ bool SETUPRUN::AddTool(const char *toolpath, const char *name) {
 
 bool SETUPRUN::Start(const std::string &arguments, const std::string &startdir) {
   std::string commandline = "\"" + Folder.File("setup.exe") + "\"" + (arguments.empty() ? "" : " " + arguments);
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof(startup);
-  std::string folder = startdir.empty() ? Folder.Path() : startdir;
-  return CreateProcessA(nullptr, &commandline[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                        &Process) != FALSE;
+  return Child.Start(commandline, startdir.empty() ? Folder.Path() : startdir);
 }
 
-int SETUPRUN::Wait(int timeoutms) {
-  if (!Process.hProcess)
-    return -1;
-  DWORD code = static_cast<DWORD>(-1);
-  if (WaitForSingleObject(Process.hProcess, static_cast<DWORD>(timeoutms)) == WAIT_OBJECT_0)
-    GetExitCodeProcess(Process.hProcess, &code);
-  else
-    TerminateProcess(Process.hProcess, static_cast<UINT>(-1));
-  CloseHandle(Process.hProcess);
-  CloseHandle(Process.hThread);
-  Process = {};
-  return static_cast<int>(code);
-}
+int SETUPRUN::Wait(int timeoutms) { return Child.Wait(timeoutms); }
 
 int SETUPRUN::Run(const std::string &arguments, const std::string &startdir) {
   return Start(arguments, startdir) ? Wait() : -1;

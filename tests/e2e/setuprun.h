@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/childprocess.h"
 #include "tests/support/testsupport.h"
 
 class SETUPRUN {
@@ -26,9 +27,9 @@ public:
   // Waits for the started program; its exit code, or -1 on a time-out (the program is then ended).
   int Wait(int timeoutms = 60000);
   int Run(const std::string &arguments, const std::string &startdir = std::string());
-  DWORD ProcessId() const { return Process.dwProcessId; }
+  DWORD ProcessId() const { return Child.Id(); }
 
 private:
   TESTSUPPORT::TEMPFOLDER Folder;
-  PROCESS_INFORMATION Process = {};
+  TESTSUPPORT::CHILDPROCESS Child;
 };

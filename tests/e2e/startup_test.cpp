@@ -6,6 +6,7 @@
 
 #include "tests/e2e/setuprun.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/tracecapture.h"
 #include "tools/uidriver/uidriver.h"
 
 using TESTSUPPORT::FileExists;
@@ -13,27 +14,7 @@ using TESTSUPPORT::ReadFile;
 
 namespace {
 
-size_t Count(const std::string &text, const std::string &needle) {
-  size_t count = 0;
-  for (size_t pos = text.find(needle); pos != std::string::npos; pos = text.find(needle, pos + 1))
-    count++;
-  return count;
-}
-
-int RunProgram(std::string commandline, const std::string &folder) {
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(nullptr, &commandline[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                      &process))
-    return -1;
-  DWORD code = static_cast<DWORD>(-1);
-  if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0)
-    GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
-  return static_cast<int>(code);
-}
+using TESTSUPPORT::CountOf;
 
 std::string Screenshot(const char *name) { return TESTSUPPORT::Env("ORLIX_SCREENSHOT_DIR") + "\\" + name; }
 
@@ -128,7 +109,7 @@ TEST(SetupStart, APlantedArgumentFileRunsNoAdministrativeCommand) {
   DeleteFileA(target.c_str());
   EXPECT_TRUE(FileExists(download.File("evil.txt")));
   std::string trace = ReadFile(log);
-  EXPECT_EQ(Count(trace, "ignored in an argument file"), 3u) << trace;
+  EXPECT_EQ(CountOf(trace, "ignored in an argument file"), 3u) << trace;
   EXPECT_NE(trace.find("SETUP::InstallSession"), std::string::npos) << "-remove from a file chose the uninstall";
 }
 
@@ -138,7 +119,7 @@ TEST(SetupStart, AnArgumentFileStillChoosesTheLanguage) {
   ASSERT_TRUE(setup.AddTool("testhook_newonly.dll", "SETUPHOOK.dll"));
   TESTSUPPORT::WriteFile(setup.File("commandline.ini"), "/LANG:GER\r\n/NOASSERT\r\n");
   EXPECT_EQ(setup.Run(""), 0);
-  EXPECT_EQ(Count(ReadFile(setup.File("assert.log")), "    Bedingung: fpSetupHook\r\n"), 1u);
+  EXPECT_EQ(CountOf(ReadFile(setup.File("assert.log")), "    Bedingung: fpSetupHook\r\n"), 1u);
 }
 
 TEST(SetupStart, ArgumentFileBesideTheProgramTurnsLoggingOnOnce) {
@@ -148,7 +129,7 @@ TEST(SetupStart, ArgumentFileBesideTheProgramTurnsLoggingOnOnce) {
   EXPECT_EQ(setup.Run(""), 0); // started in its own folder: both candidates are the same file
   std::string trace = ReadFile(log);
   EXPECT_NE(trace.find("Logging starts at "), std::string::npos) << trace;
-  EXPECT_EQ(Count(trace, "ORLIXAPP processing of "), 1u);
+  EXPECT_EQ(CountOf(trace, "ORLIXAPP processing of "), 1u);
   EXPECT_NE(trace.find("TestArgValue(\"ORDER\", 0) returned 1"), std::string::npos);
   EXPECT_EQ(trace.find("SETUP::InstallSession"), std::string::npos);
 }
@@ -201,23 +182,12 @@ TEST_P(SetupInDriveRoot, RelativePathsNameTheProgramsFolder) {
     TESTSUPPORT::WriteFile(root.File(marker), "marker");
   std::string log = logs.File("root.log");
   TESTSUPPORT::WriteFile(root.File("commandline.ini"), "/LOGIT:" + log + "\r\n");
-  std::string commandline = "\"" + program + "\" " + c.Arguments;
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process = {};
-  ASSERT_TRUE(CreateProcessA(nullptr, &commandline[0], nullptr, nullptr, FALSE, 0, nullptr, root.File("work").c_str(),
-                             &startup, &process));
-  if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
-    ADD_FAILURE() << "setup.exe did not end";
-    TerminateProcess(process.hProcess, 1);
-    WaitForSingleObject(process.hProcess, 5000);
-  }
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
+  // The command's result is the exit code: 1 when the file was removed.
+  EXPECT_EQ(TESTSUPPORT::RunProcess("\"" + program + "\" " + c.Arguments, root.File("work")), 1) << c.Name;
   EXPECT_FALSE(FileExists(root.File(c.Deleted))) << c.Name;
   EXPECT_TRUE(FileExists(root.File(c.Kept))) << c.Name;
   std::string trace = ReadFile(log);
-  EXPECT_EQ(Count(trace, "ORLIXAPP processing of " + root.File("commandline.ini") + " done\r\n"), 1u) << trace;
+  EXPECT_EQ(CountOf(trace, "ORLIXAPP processing of " + root.File("commandline.ini") + " done\r\n"), 1u) << trace;
 }
 
 // The build-folder rule makes the drive's root the program folder at start-up; AUTODIR goes on to the
@@ -244,7 +214,7 @@ TEST_P(SetupLanguage, GermanFallsBackToEnglishWithoutItsModule) {
   ASSERT_TRUE(setup.AddTool("testhook_newonly.dll", "SETUPHOOK.dll"));
   EXPECT_EQ(setup.Run("/LANG:GER /NOASSERT"), 0);
   std::string report = ReadFile(setup.File("assert.log"));
-  EXPECT_EQ(Count(report, GetParam().Condition), 1u) << report;
+  EXPECT_EQ(CountOf(report, GetParam().Condition), 1u) << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -290,9 +260,9 @@ TEST(SafeStart, PlantedVersionDllIsNotLoaded) {
   ASSERT_TRUE(setup.AddTool("planted\\version.dll", "version.dll"));
   ASSERT_TRUE(setup.AddTool("plantloader.exe", "plantloader.exe"));
   NATIVEVERSIONDLL loader("plantloader.exe"), program("setup.exe");
-  EXPECT_EQ(RunProgram(setup.File("plantloader.exe") + " -safe", setup.Path()), 0);
+  EXPECT_EQ(TESTSUPPORT::RunProcess(setup.File("plantloader.exe") + " -safe", setup.Path()), 0);
   EXPECT_FALSE(FileExists(setup.File("planted.log")));
-  EXPECT_EQ(RunProgram(setup.File("plantloader.exe"), setup.Path()), 0);
+  EXPECT_EQ(TESTSUPPORT::RunProcess(setup.File("plantloader.exe"), setup.Path()), 0);
   ASSERT_NE(ReadFile(setup.File("planted.log")).find("plantloader.exe"), std::string::npos);
   EXPECT_EQ(setup.Run("/LOGIT:" + setup.File("safe.log")), 0);
   EXPECT_EQ(ReadFile(setup.File("planted.log")).find("setup.exe"), std::string::npos);

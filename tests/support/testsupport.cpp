@@ -3,6 +3,7 @@
 
 #include "framework/app/approot.h"
 #include "framework/app/orlix.h"
+#include "framework/os/osysfile.h"
 
 #include <windows.h>
 
@@ -74,10 +75,9 @@ bool WriteFile(const std::string &path, const std::string &content) {
   return static_cast<bool>(out);
 }
 
-bool FileExists(const std::string &path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
+bool FileExists(const std::string &path) { return OSYS::IsFile(path.c_str()) != FALSE; }
+
+bool FolderExists(const std::string &path) { return OSYS::IsFolder(path.c_str()) != FALSE; }
 
 std::string Env(const char *name) {
   char value[1024];

@@ -39,6 +39,7 @@ void RemoveTree(const std::string &folder);
 std::string ReadFile(const std::string &path);
 bool WriteFile(const std::string &path, const std::string &content);
 bool FileExists(const std::string &path);
+bool FolderExists(const std::string &path);
 // An environment variable of the test run, such as ORLIX_DIST_DIR; empty when unset.
 std::string Env(const char *name);
 

@@ -12,12 +12,14 @@
 class MEMSOURCE : public DECODER_SOURCE {
 public:
   explicit MEMSOURCE(const std::vector<uint8_t> &data, size_t piece = SIZE_MAX, size_t failAfter = SIZE_MAX)
-      : data(data), piece(piece), failAfter(failAfter) {}
+      : MEMSOURCE(data.data(), data.size(), piece, failAfter) {}
+  MEMSOURCE(const uint8_t *data, size_t size, size_t piece = SIZE_MAX, size_t failAfter = SIZE_MAX)
+      : data(data), size(size), piece(piece), failAfter(failAfter) {}
   bool Read(uint8_t *buffer, size_t wanted, size_t *got) override {
     if (at >= failAfter)
       return false;
-    *got = std::min({wanted, piece, data.size() - at});
-    memcpy(buffer, data.data() + at, *got);
+    *got = std::min({wanted, piece, size - at});
+    memcpy(buffer, data + at, *got);
     at += *got;
     asked += wanted;
     return true;
@@ -25,20 +27,24 @@ public:
   size_t asked = 0; // bytes requested in all
 
 private:
-  const std::vector<uint8_t> &data;
+  const uint8_t *data;
+  size_t size;
   size_t piece;
   size_t failAfter;
   size_t at = 0;
 };
 
-// Collects the output; refuses the write that would take it past failAt bytes.
+// Collects the output, into the given buffer when there is one (which the writes must fit); refuses
+// the write that would take it past failAt bytes.
 class MEMSINK : public DECODER_SINK {
 public:
-  explicit MEMSINK(size_t failAt = SIZE_MAX) : failAt(failAt) {}
+  explicit MEMSINK(size_t failAt = SIZE_MAX, uint8_t *buffer = nullptr) : failAt(failAt), buffer(buffer) {}
   bool Write(const uint8_t *data, size_t size) override {
     if (out.size() + size > failAt)
       return false;
     largestWrite = std::max(largestWrite, size);
+    if (buffer)
+      memcpy(buffer + out.size(), data, size);
     out.insert(out.end(), data, data + size);
     return true;
   }
@@ -47,4 +53,5 @@ public:
 
 private:
   size_t failAt;
+  uint8_t *buffer;
 };

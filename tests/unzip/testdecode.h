@@ -2,6 +2,7 @@
 // one call that runs a decoder over a byte vector.
 #pragma once
 
+#include "guardedbuffer.h"
 #include "memstreams.h"
 
 #include <stdint.h>
@@ -49,11 +50,17 @@ struct DECODED {
 };
 
 // Runs decode over input with the given declared output size; the source hands out at most
-// piece bytes per read, the sink refuses the write that passes sinkFailAt bytes.
+// piece bytes per read, the sink refuses the write that passes sinkFailAt bytes. The input and
+// the output each end right before a guard page: a decoder that reads past the compressed data
+// or writes past its declared size faults at once.
 inline DECODED RunDecoder(const DECODER_CALL &decode, const std::vector<uint8_t> &input, uint64_t declared,
                           size_t piece = SIZE_MAX, size_t sinkFailAt = SIZE_MAX) {
-  MEMSOURCE source(input, piece);
-  MEMSINK sink(sinkFailAt);
+  GUARDEDBUFFER in(input.size());
+  if (!input.empty())
+    memcpy(in.Data(), input.data(), input.size());
+  GUARDEDBUFFER out(static_cast<size_t>(declared));
+  MEMSOURCE source(in.Data(), input.size(), piece);
+  MEMSINK sink(sinkFailAt, out.Data());
   DECODE_RESULT result = decode({&source, input.size(), &sink, declared});
   return {result, sink.out, sink.largestWrite};
 }

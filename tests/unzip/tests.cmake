@@ -1,5 +1,5 @@
 orlix_test(unzip_test unzip/crc32_test.cpp unzip/explode_test.cpp unzip/fixtures_test.cpp unzip/huffman_test.cpp
-  unzip/inflate_test.cpp unzip/unreduce_test.cpp unzip/unshrink_test.cpp)
+  unzip/inflate_test.cpp unzip/unreduce_test.cpp unzip/unshrink_test.cpp unzip/guardedbuffer_test.cpp)
 
 # The engine's test archives, made by Python's zipfile at build time into the build tree.
 set(ZIPFIXTURES_DIR ${CMAKE_BINARY_DIR}/tests/zipfixtures)

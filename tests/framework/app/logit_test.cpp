@@ -14,24 +14,9 @@
 #include "framework/app/logstate.h"
 #include "framework/app/orlix.h"
 #include "framework/os/osys_win32.h"
+#include "tests/support/childprocess.h"
 #include "tests/support/testsupport.h"
-
-namespace {
-
-// Opens a log in a fresh folder and closes it on destruction.
-class TESTLOG {
-public:
-  explicit TESTLOG(const char *opening = "/LOGIT:") : Path(Here.Folder().File("trace.log")) {
-    EXPECT_TRUE(LogitSwitch((std::string(opening) + Path).c_str()));
-  }
-  ~TESTLOG() { LogitSwitch("/LOGITCLOSE"); }
-  std::string Content() const { return TESTSUPPORT::ReadFile(Path); }
-
-  TESTSUPPORT::INFOLDER Here;
-  std::string Path;
-};
-
-} // namespace
+#include "tests/support/tracecapture.h"
 
 TEST(Logit, WritesNothingWithoutASwitch) {
   EXPECT_FALSE(LogitActive());
@@ -39,7 +24,7 @@ TEST(Logit, WritesNothingWithoutASwitch) {
 }
 
 TEST(Logit, LinesCarryOnePrefixAndEndInCrLf) {
-  TESTLOG log;
+  TESTSUPPORT::TRACECAPTURE log;
   EXPECT_TRUE(LOGIT("abc"));
   LOGIT("def\n");
   LOGIT("inner\nline end %d\n", 5);
@@ -57,7 +42,7 @@ TEST(Logit, LinesCarryOnePrefixAndEndInCrLf) {
 }
 
 TEST(Logit, LevelsFilterByVerbosityAndCategory) {
-  TESTLOG log("-logit:");
+  TESTSUPPORT::TRACECAPTURE log(0, "-logit:");
   EXPECT_FALSE(LOGIT(2, "hidden level 2\n"));
   EXPECT_TRUE(LogitSwitch("/D:3"));
   EXPECT_TRUE(LOGIT(2, "shown level 2\n"));
@@ -78,10 +63,10 @@ TEST(Logit, LevelsFilterByVerbosityAndCategory) {
 TEST(Logit, KeepAppendsAfterAnEmptyLine) {
   std::string first;
   {
-    TESTLOG log;
+    TESTSUPPORT::TRACECAPTURE log;
     LOGIT("first run\n");
     LogitSwitch("/LOGITCLOSE");
-    ASSERT_TRUE(LogitSwitch(("/LOGITKEEP:" + log.Path).c_str()));
+    ASSERT_TRUE(LogitSwitch(("/LOGITKEEP:" + log.Path()).c_str()));
     LOGIT("second run\n");
     LogitSwitch("/LOGITCLOSE");
     first = log.Content();
@@ -93,7 +78,7 @@ TEST(Logit, KeepAppendsAfterAnEmptyLine) {
 }
 
 TEST(Logit, OverlongTextIsCutAtTheLineBuffer) {
-  TESTLOG log;
+  TESTSUPPORT::TRACECAPTURE log;
   std::string big(10000, 'q');
   LOGIT("%s\n", big.c_str());
   LogitSwitch("/LOGITCLOSE");
@@ -162,7 +147,7 @@ DWORD WINAPI WriteLines(void *name) {
 // the text, "\r\n". Two threads write lines in two parts each; each line carries its own thread's
 // prefix. (Pieces of lines of two threads may follow each other: the lock serialises calls, not lines.)
 TEST(Logit, LineFormatByteForByteWithTwoThreads) {
-  TESTLOG log;
+  TESTSUPPORT::TRACECAPTURE log;
   LOGIT("main %s\n", "first");
   DWORD ids[2];
   HANDLE threads[2] = {CreateThread(nullptr, 0, WriteLines, const_cast<char *>("one"), 0, &ids[0]),
@@ -193,7 +178,7 @@ TEST(Logit, LineFormatByteForByteWithTwoThreads) {
 }
 
 TEST(Logit, OpeningLinesGiveDateTimeAndTheProgram) {
-  TESTLOG log;
+  TESTSUPPORT::TRACECAPTURE log;
   LogitSwitch("/LOGITCLOSE");
   std::string content = log.Content();
   std::regex starts(R"(^\[\d{3}\.\d{3}:[0-9a-f]{4,5}\] Logging starts at \d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\r\n)");
@@ -210,7 +195,7 @@ TEST(Logit, OpeningLinesGiveDateTimeAndTheProgram) {
 }
 
 TEST(Logit, TheCutLineStillEndsAndTheNextHasItsPrefix) {
-  TESTLOG log;
+  TESTSUPPORT::TRACECAPTURE log;
   std::string big(9000, 'q');
   LOGIT("%s\n", big.c_str());
   LOGIT("%s", "next\n");
@@ -355,12 +340,12 @@ TEST(Logit, TemporaryNameOpensALogInTheTemporaryFolder) {
 }
 
 TEST(Logit, ALogThatCannotBeOpenedKeepsTheCurrentOneAndSaysSo) {
-  TESTLOG log;
-  std::string errors = log.Here.Folder().File("stderr.txt");
+  TESTSUPPORT::TRACECAPTURE log;
+  std::string errors = log.Folder().File("stderr.txt");
   HANDLE file = CreateFileA(errors.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
   HANDLE saved = GetStdHandle(STD_ERROR_HANDLE);
   SetStdHandle(STD_ERROR_HANDLE, file);
-  std::string missing = log.Here.Folder().File("missing\\x.log");
+  std::string missing = log.Folder().File("missing\\x.log");
   EXPECT_TRUE(LogitSwitch(("/LOGIT:" + missing).c_str()));
   SetStdHandle(STD_ERROR_HANDLE, saved);
   CloseHandle(file);
@@ -382,7 +367,7 @@ TEST(Logit, ConsoleOpensTheConsoleOutput) {
 
 TEST(Logit, HardAndCrashdumpSetTheCrashDumpLevel) {
   {
-    TESTLOG log("/LOGITHARD:");
+    TESTSUPPORT::TRACECAPTURE log(0, "/LOGITHARD:");
     EXPECT_TRUE(LOGIT("written through\n"));
   }
   EXPECT_GE(GetCrashDumpLevel(), 2);
@@ -476,7 +461,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A long text as additional information once overflowed the report's own formatting, which raised a
 // second report that the user had to answer too.
 TEST(Assertion, LongInformationIsCutInsideOneReport) {
-  TESTLOG log;
+  TESTSUPPORT::TRACECAPTURE log;
   std::string info(20000, 'i');
   AssertionReport(FALSE, "long==0", "long.cpp", 7, info.c_str(), TRUE);
   std::string report = TESTSUPPORT::ReadFile("assert.log");
@@ -486,7 +471,7 @@ TEST(Assertion, LongInformationIsCutInsideOneReport) {
 }
 
 TEST(Assertion, QuietReportGoesToTheTraceAndAssertLog) {
-  TESTLOG log;
+  TESTSUPPORT::TRACECAPTURE log;
   SetLastError(2);
   int line = __LINE__ + 1;
   EXPECT_TRUE(AssertionReport(FALSE, "x==1", __FILE__, line, "more", TRUE));
@@ -541,17 +526,12 @@ BOXRUN AnswerTheBox(const TESTSUPPORT::TEMPFOLDER &folder, int button) {
   GetModuleFileNameA(nullptr, exe, sizeof(exe));
   std::string command = std::string("\"") + exe +
                         "\" --gtest_filter=AssertionChild.DISABLED_RaisesAReport --gtest_also_run_disabled_tests";
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process = {};
-  std::vector<char> line(command.begin(), command.end());
-  line.push_back(0);
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.Path().c_str(), &startup,
-                      &process)) {
+  TESTSUPPORT::CHILDPROCESS child;
+  if (!child.Start(command, folder.Path())) {
     ADD_FAILURE() << "cannot start " << command;
     return run;
   }
-  FINDBOX find = {process.dwProcessId, nullptr};
+  FINDBOX find = {child.Id(), nullptr};
   for (int waited = 0; !find.Box && waited < 30000; waited += 100) {
     Sleep(100);
     EnumWindows(FindBox, reinterpret_cast<LPARAM>(&find));
@@ -566,11 +546,7 @@ BOXRUN AnswerTheBox(const TESTSUPPORT::TEMPFOLDER &folder, int button) {
     PostMessageA(find.Box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(find.Box, button)));
   }
-  if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0)
-    TerminateProcess(process.hProcess, 1);
-  GetExitCodeProcess(process.hProcess, &run.ExitCode);
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
+  run.ExitCode = static_cast<DWORD>(child.Wait());
   return run;
 }
 
@@ -598,4 +574,14 @@ TEST(Assertion, TheBoxAsksAndNoEndsTheProcess) {
   size_t first = report.find("Condition: child==0");
   ASSERT_NE(first, std::string::npos) << report;
   EXPECT_NE(report.find("Condition: child==0", first + 1), std::string::npos) << "both runs wrote assert.log";
+}
+
+TEST(Assertion, CheckYieldsTheConditionEvaluatedOnce) {
+  TESTSUPPORT::INFOLDER here;
+  int evaluated = 0;
+  EXPECT_FALSE(ORLIX_CHECK_TEXT(++evaluated == 0, "evaluated==0", nullptr));
+  EXPECT_EQ(evaluated, 1);
+  EXPECT_TRUE(ORLIX_CHECK(evaluated == 1, nullptr));
+  EXPECT_EQ(TESTSUPPORT::AssertionsLogged("evaluated==0"), 1);
+  EXPECT_EQ(TESTSUPPORT::AssertionsLogged("evaluated == 1"), 0);
 }

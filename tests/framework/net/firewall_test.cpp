@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "framework/net/firewall.h"
-#include "tests/framework/os/oslog.h"
 #include "tests/support/firewallstandin.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/tracecapture.h"
 
 using TESTSUPPORT::FIREWALLENTRY;
 using TESTSUPPORT::FIREWALLSTANDIN;
@@ -86,7 +86,7 @@ TEST_F(Firewall, RemovingAnUnlistedProgramSucceedsAndRemovesNothing) {
 }
 
 TEST_F(Firewall, EmptyFriendlyNameFailsAsAnAllocation) {
-  OSTEST::TRACE trace;
+  TESTSUPPORT::TRACECAPTURE trace;
   FIREWALL firewall;
   EXPECT_FALSE(firewall.AddApplication(APP, ""));
   EXPECT_EQ(trace.Count("FIREWALL::AddApplication() SysAllocString failed: 0x8007000e"), 1u);
@@ -173,7 +173,7 @@ TEST_F(Firewall, EachThreadUsesAnObjectOfItsOwn) {
 // Wine's firewall objects answer every call and keep nothing, and list every program as disabled:
 // only the trace shows the steps.
 TEST(WineFirewall, StepsAreTraced) {
-  OSTEST::TRACE trace;
+  TESTSUPPORT::TRACECAPTURE trace;
   {
     FIREWALL firewall;
     ASSERT_EQ(firewall.boolUpAndRunning, 1);

@@ -10,7 +10,8 @@
 
 #include "framework/os/osys_win32.h"
 #include "framework/os/osysfile.h"
-#include "tests/framework/os/oslog.h"
+#include "tests/support/tracecapture.h"
+#include "tests/support/childprocess.h"
 #include "tests/support/testsupport.h"
 
 using TESTSUPPORT::FileExists;
@@ -18,31 +19,10 @@ using TESTSUPPORT::TEMPFOLDER;
 
 namespace {
 
-BOOL IsFolder(const std::string &path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// Runs command line and waits for it: its exit code, or 99 when it could not start.
-DWORD RunAndWait(const std::string &command) {
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process = {};
-  std::vector<char> line(command.begin(), command.end());
-  line.push_back(0);
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return 99;
-  WaitForSingleObject(process.hProcess, 30000);
-  DWORD code = 98;
-  GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return code;
-}
-
 // Exit code of tools/fileprobe trying the access from another process: 0 opened, 1 refused for sharing.
 DWORD Probe(const std::string &path, const char *access) {
-  return RunAndWait("\"" + TESTSUPPORT::Env("ORLIX_TOOLS_DIR") + "\\fileprobe.exe\" \"" + path + "\" " + access);
+  return static_cast<DWORD>(TESTSUPPORT::RunProcess("\"" + TESTSUPPORT::Env("ORLIX_TOOLS_DIR") +
+                                                    "\\fileprobe.exe\" \"" + path + "\" " + access));
 }
 
 // Builds x.txt, s\y.txt, s\t\z.dat and .hidden\h.txt below root.
@@ -110,7 +90,13 @@ BOOL MakeSymbolicLink(const std::string &link, const std::string &target) {
 }
 
 // Runs a Unix program under Wine (which starts Unix executables given by their Z: path); FALSE elsewhere.
-BOOL RunUnix(const std::string &command) { return RunAndWait(command) != 99; }
+BOOL RunUnix(const std::string &command) {
+  TESTSUPPORT::CHILDPROCESS child;
+  if (!child.Start(command))
+    return FALSE;
+  child.Wait();
+  return TRUE;
+}
 
 // The Unix path of a Windows path under Wine; empty elsewhere.
 std::string UnixPath(const std::string &path) {
@@ -294,11 +280,11 @@ TEST(FileOps, RenameToANameBeginningWithTildeStaysInTheFolder) {
 
 TEST(FolderTrees, CreateDirectoryPath) {
   TEMPFOLDER temp;
-  OSTEST::TRACE trace;
+  TESTSUPPORT::TRACECAPTURE trace;
   std::string deep = temp.Path() + "\\a\\b\\c";
   CreateDirectoryA((temp.Path() + "\\a").c_str(), nullptr);
   EXPECT_TRUE(OSYS::CreateDirectoryPath(FILENAME(deep.c_str())));
-  EXPECT_TRUE(IsFolder(deep));
+  EXPECT_TRUE(TESTSUPPORT::FolderExists(deep));
   EXPECT_EQ(trace.Count("OSYS::CreateDirectoryPath mkdir "), 2u);
   EXPECT_TRUE(OSYS::CreateDirectoryPath(FILENAME(deep.c_str())));
   EXPECT_EQ(trace.Count("OSYS::CreateDirectoryPath mkdir "), 2u);
@@ -337,7 +323,7 @@ TEST(FolderTrees, CopyDirectoryTree) {
   EXPECT_EQ(TESTSUPPORT::ReadFile(to + "\\x.txt"), "x");
   EXPECT_EQ(TESTSUPPORT::ReadFile(to + "\\s\\y.txt"), "yy");
   EXPECT_EQ(TESTSUPPORT::ReadFile(to + "\\s\\t\\z.dat"), "zzz");
-  EXPECT_FALSE(IsFolder(to + "\\.hidden"));
+  EXPECT_FALSE(TESTSUPPORT::FolderExists(to + "\\.hidden"));
   ASSERT_TRUE(TESTSUPPORT::WriteFile(to + "\\x.txt", "changed"));
   EXPECT_FALSE(OSYS::CopyDirectoryTree(FILENAME(source.Path().c_str()), FILENAME(to.c_str()), "*.*", TRUE, TRUE));
   EXPECT_EQ(TESTSUPPORT::ReadFile(to + "\\x.txt"), "changed");
@@ -370,13 +356,13 @@ TEST(FolderTrees, DeleteDirectoryTree) {
   EXPECT_EQ(OSYS::DeleteDirectoryTree(FILENAME(root.c_str()), "*.*", TRUE), 3);
   EXPECT_TRUE(FileExists("~$lock.txt"));
   EXPECT_FALSE(FileExists(root + "\\x.txt"));
-  EXPECT_FALSE(IsFolder(root + "\\s"));
+  EXPECT_FALSE(TESTSUPPORT::FolderExists(root + "\\s"));
   EXPECT_TRUE(FileExists(root + "\\.hidden\\h.txt"));
-  EXPECT_TRUE(IsFolder(root));
+  EXPECT_TRUE(TESTSUPPORT::FolderExists(root));
   DeleteFileA((root + "\\.hidden\\h.txt").c_str());
   RemoveDirectoryA((root + "\\.hidden").c_str());
   EXPECT_EQ(OSYS::DeleteDirectoryTree(FILENAME(root.c_str()), "*.*", TRUE), 1);
-  EXPECT_FALSE(IsFolder(root));
+  EXPECT_FALSE(TESTSUPPORT::FolderExists(root));
 }
 
 // An empty folder is the current one: entries are never joined to the drive's root, and names found on
@@ -416,9 +402,9 @@ TEST(FolderTrees, FolderNamesFoundOnDiskAreNotExpanded) {
   std::string to = target.Path() + "\\copy";
   EXPECT_TRUE(OSYS::CopyDirectoryTree(FILENAME(root.c_str()), FILENAME(to.c_str()), "*", TRUE, FALSE));
   EXPECT_EQ(TESTSUPPORT::ReadFile(to + "\\%USERNAME%\\inside.txt"), "inside");
-  EXPECT_FALSE(IsFolder(to + "\\" + OSYS::GetUserName().Ptr()));
+  EXPECT_FALSE(TESTSUPPORT::FolderExists(to + "\\" + OSYS::GetUserName().Ptr()));
   OSYS::DeleteDirectoryTree(FILENAME(root.c_str()), "*", TRUE);
-  EXPECT_FALSE(IsFolder(root));
+  EXPECT_FALSE(TESTSUPPORT::FolderExists(root));
 }
 
 TEST(FolderTrees, DeleteDirectoryTreeNeverFollowsAJunction) {

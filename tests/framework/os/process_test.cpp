@@ -11,7 +11,7 @@
 
 #include "framework/app/orlix.h"
 #include "framework/os/osys_process.h"
-#include "tests/framework/os/oslog.h"
+#include "tests/support/tracecapture.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -58,7 +58,7 @@ public:
     return false;
   }
 
-  OSTEST::TRACE Trace;
+  TESTSUPPORT::TRACECAPTURE Trace;
   std::string Program;
   std::string Record;
 };

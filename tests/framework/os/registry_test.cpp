@@ -8,7 +8,7 @@
 #include "framework/app/orlix.h"
 #include "framework/os/osys_win32.h"
 #include "framework/os/registry.h"
-#include "tests/framework/os/oslog.h"
+#include "tests/support/tracecapture.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -76,7 +76,7 @@ protected:
   }
 
   std::string Product;
-  OSTEST::TRACE Trace;
+  TESTSUPPORT::TRACECAPTURE Trace;
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "framework/os/osys_process.h"
 #include "framework/os/semaphores.h"
 #include "tests/framework/os/oslog.h"
+#include "tests/support/tracecapture.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST(EventSem, AnotherThreadWakesTheWaiter) {
 }
 
 TEST(EventSem, TracesItsLifeAtLevelsSevenAndTwelve) {
-  OSTEST::TRACE trace(12);
+  TESTSUPPORT::TRACECAPTURE trace(12);
   void *handle;
   {
     EVENTSEM event;
@@ -160,7 +161,7 @@ TEST(MutexSem, AnAbandonedMutexIsObtained) {
 }
 
 TEST(MutexSem, TracesAtLevelEleven) {
-  OSTEST::TRACE trace(11);
+  TESTSUPPORT::TRACECAPTURE trace(11);
   void *handle;
   {
     MUTEXSEM mutex(FALSE, nullptr);
@@ -255,7 +256,7 @@ TEST(CritSect, KeepsTwoThreadsApart) {
 }
 
 TEST(RaiseThreadPriority, RaisesAndRestores) {
-  OSTEST::TRACE trace(1);
+  TESTSUPPORT::TRACECAPTURE trace(1);
   ASSERT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_NORMAL);
   {
     RAISETHREADPRIORITY raise(THREAD_PRIORITY_ABOVE_NORMAL);

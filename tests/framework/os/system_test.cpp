@@ -12,7 +12,7 @@
 #include "framework/app/orlix.h"
 #include "framework/os/osys_win32.h"
 #include "lang/resource_ids.h"
-#include "tests/framework/os/oslog.h"
+#include "tests/support/tracecapture.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -221,7 +221,7 @@ TEST(System, DateTimeAndClock) {
 }
 
 TEST(System, ResourceStrings) {
-  OSTEST::TRACE trace(12);
+  TESTSUPPORT::TRACECAPTURE trace(12);
   std::string module = TESTSUPPORT::Env("ORLIX_DIST_DIR") + "\\setupenglish.dll";
   HMODULE english = LoadLibraryExA(module.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(english, nullptr) << module;
@@ -236,7 +236,7 @@ TEST(System, ResourceStrings) {
 }
 
 TEST(DllInterface, AMissingLibraryLeavesNothingLoaded) {
-  OSTEST::TRACE trace;
+  TESTSUPPORT::TRACECAPTURE trace;
   {
     DLLINTERFACE dll("orlix_no_such_library.dll", "Anything");
     EXPECT_FALSE(dll.IsLoaded());
@@ -251,7 +251,7 @@ TEST(DllInterface, AMissingLibraryLeavesNothingLoaded) {
 }
 
 TEST(DllInterface, LoadsLooksUpAndUnloads) {
-  OSTEST::TRACE trace;
+  TESTSUPPORT::TRACECAPTURE trace;
   DLLINTERFACE dll("kernel32.dll", "GetTickCount");
   ASSERT_TRUE(dll.IsLoaded());
   ASSERT_NE(dll.GetFunction(), nullptr);
@@ -278,7 +278,7 @@ TEST(DllInterface, LoadsLooksUpAndUnloads) {
 }
 
 TEST(DllInterface, QuietSuppressesTheLookupTrace) {
-  OSTEST::TRACE trace;
+  TESTSUPPORT::TRACECAPTURE trace;
   DLLINTERFACE dll("kernel32.dll");
   dll.SetQuiet(1);
   EXPECT_NE(dll.GetFunction("GetTickCount"), nullptr);
@@ -286,7 +286,7 @@ TEST(DllInterface, QuietSuppressesTheLookupTrace) {
 }
 
 TEST(DllInterface, NamesLongerThan127CharactersAreRefused) {
-  OSTEST::TRACE trace;
+  TESTSUPPORT::TRACECAPTURE trace;
   std::string longname(128, 'k');
   DLLINTERFACE dll(longname.c_str());
   EXPECT_FALSE(dll.IsLoaded());

@@ -12,6 +12,7 @@
 #include "framework/os/osys_process.h"
 #include "framework/os/semaphores.h"
 #include "tests/framework/os/oslog.h"
+#include "tests/support/tracecapture.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -44,7 +45,7 @@ unsigned __stdcall ReadCrashLevel(void *p) {
 } // namespace
 
 TEST(Thread, CreateThreadRunsTheFunctionAndTracesTheHandle) {
-  OSTEST::TRACE trace;
+  TESTSUPPORT::TRACECAPTURE trace;
   DWORD tid = 0;
   OWNEDHANDLE thread = OSYS::CreateThread(RecordThread, &tid);
   HANDLE handle = thread.Get();
@@ -60,7 +61,7 @@ TEST(Thread, CreateThreadRunsTheFunctionAndTracesTheHandle) {
 }
 
 TEST(Thread, WaitThreadZeroPollsWithoutATraceLine) {
-  OSTEST::TRACE trace;
+  TESTSUPPORT::TRACECAPTURE trace;
   EVENTSEM stop;
   OWNEDHANDLE thread = OSYS::CreateThread(WaitForEvent, &stop);
   ASSERT_TRUE(thread.IsValid());

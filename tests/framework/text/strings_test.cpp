@@ -8,6 +8,7 @@
 #include "framework/app/orlix.h"
 #include "framework/text/strings.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/tracecapture.h"
 
 using TESTSUPPORT::AssertionsLogged;
 using TESTSUPPORT::INFOLDER;
@@ -82,9 +83,7 @@ TEST(StringGrowth, ShortTextsFitOneBlock) {
 }
 
 TEST(StringGrowth, AppendingByteByByteGrowsInWholeBlocksThenGeometrically) {
-  INFOLDER here;
-  std::string logpath = here.Folder().File("growth.log");
-  ASSERT_TRUE(LogitSwitch(("/LOGIT:" + logpath).c_str()));
+  TESTSUPPORT::TRACECAPTURE trace;
   STRING s;
   std::vector<int> sizes;
   for (int i = 0; i < 40000; i++) {
@@ -105,7 +104,7 @@ TEST(StringGrowth, AppendingByteByByteGrowsInWholeBlocksThenGeometrically) {
   EXPECT_EQ(std::vector<int>(sizes.begin(), sizes.begin() + static_cast<long>(expected.size())), expected);
   EXPECT_TRUE(s.GetFlags() & STRINGFLAG_DYNABLOCK);
   EXPECT_EQ(s.Length(), 40000);
-  std::string log = TESTSUPPORT::ReadFile(logpath);
+  std::string log = trace.Content();
   const std::string upgrade = "STRING::Make Upgrade String to STRINGFLAG_DYNABLOCK\r\n";
   size_t first = log.find(upgrade);
   ASSERT_NE(first, std::string::npos);

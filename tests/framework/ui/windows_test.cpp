@@ -8,6 +8,7 @@
 #include "framework/ui/windows_win32.h"
 #include "tests/framework/ui/testdialogs.h"
 #include "tests/framework/ui/uitest.h"
+#include "tests/support/testsupport.h"
 #include "tools/uidriver/uidriver.h"
 
 namespace {
@@ -53,6 +54,13 @@ public:
   }
   int SizingMask = -1, MouseFlags = 0, MouseX = 0, MouseY = 0, ScrollCode = -1, ScrollPosition = -1, Creates = 0;
   UINT MouseMsg = 0, UserMsg = 0;
+};
+
+// Throws from its handler of the first user message: the trampolines must not let it reach the system.
+template <class BASE> class THROWING : public BASE {
+public:
+  using BASE::BASE;
+  LRESULT OnUserMessage(UINT, WPARAM, LPARAM) override { throw 42; }
 };
 
 struct MARKERCASE {
@@ -292,6 +300,18 @@ TEST(Window, WrapperNeverDestroysAndOwnerDoes) {
 }
 
 } // namespace
+
+TEST(Trampolines, CatchEveryExceptionBeforeTheSystemsCode) {
+  TESTSUPPORT::INFOLDER here;
+  THROWING<RECORDINGWINDOW> window(100, 100);
+  THROWING<COUNTINGDIALOG> dialog(IDD_PLAIN);
+  ASSERT_TRUE(window.IsValid());
+  ASSERT_TRUE(dialog.IsValid());
+  EXPECT_EQ(SendMessageA(window.Hwnd(), WM_USER + 1, 0, 0), 0);
+  SendMessageA(dialog.Hwnd(), WM_USER + 1, 0, 0);
+  EXPECT_EQ(TESTSUPPORT::AssertionsLogged("no exception"), 2);
+  DrainMessages();
+}
 
 namespace {
 

@@ -18,8 +18,7 @@ std::string SharedZipData() {
   if (shared.empty())
     return std::string();
   std::string folder = shared + "\\zipdata";
-  DWORD attributes = GetFileAttributesA(folder.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? folder : std::string();
+  return TESTSUPPORT::FolderExists(folder) ? folder : std::string();
 }
 
 namespace {

@@ -17,33 +17,30 @@ using TESTSUPPORT::ReadFile;
 using TESTSUPPORT::TEMPFOLDER;
 using TESTSUPPORT::WriteFile;
 
-static bool IsFolder(const std::string &path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
+using TESTSUPPORT::FolderExists;
 
 TEST(EXTRACT, WritesEveryMemberExactly) {
   TEMPFOLDER temp;
   std::string root = temp.File("root");
-  ASSERT_EQ(Unzip({"-qq", Fixture("basic.zip"), "-d", root}), 0);
+  ASSERT_EQ(Unzip({"-qq", Fixture("basic.zip"), "-d", root}), UNZIP_OK);
   const char *files[] = {"readme.txt",     "data\\binary.bin", "docs\\a.txt", "with blank.txt",
                          "colon_name.txt", "empty.txt",        "big.bin",     "hidden.txt"};
   for (const char *file : files) {
     ASSERT_TRUE(FileExists(root + "\\" + file)) << file;
     EXPECT_EQ(ReadFile(root + "\\" + file), ReadFile(Fixture(std::string("expected\\") + file))) << file;
   }
-  EXPECT_TRUE(IsFolder(root + "\\docs"));
+  EXPECT_TRUE(FolderExists(root + "\\docs"));
 }
 
 TEST(EXTRACT, DataDescriptorMembersUseTheDirectorySizes) {
   TEMPFOLDER temp;
-  ASSERT_EQ(Unzip({"-qq", Fixture("descriptor.zip"), "-d", temp.Path()}), 0);
+  ASSERT_EQ(Unzip({"-qq", Fixture("descriptor.zip"), "-d", temp.Path()}), UNZIP_OK);
   EXPECT_EQ(ReadFile(temp.File("streamed.txt")), ReadFile(Fixture("expected\\streamed.txt")));
 }
 
 TEST(EXTRACT, FileGetsTheMemberTimeAsLocalTimeAndItsAttributes) {
   TEMPFOLDER temp;
-  ASSERT_EQ(Unzip({"-qq", Fixture("basic.zip"), "readme.txt", "hidden.txt", "-d", temp.Path()}), 0);
+  ASSERT_EQ(Unzip({"-qq", Fixture("basic.zip"), "readme.txt", "hidden.txt", "-d", temp.Path()}), UNZIP_OK);
   int t[6];
   ASSERT_TRUE(LocalWriteTime(temp.File("readme.txt"), t));
   int expected[6] = {2021, 6, 15, 13, 45, 30};
@@ -59,7 +56,7 @@ TEST(EXTRACT, ReplacesReadOnlyAndHiddenFiles) {
   TEMPFOLDER temp;
   ASSERT_TRUE(WriteFile(temp.File("readme.txt"), "old"));
   ASSERT_TRUE(SetFileAttributesA(temp.File("readme.txt").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
-  ASSERT_EQ(Unzip({"-qq", Fixture("basic.zip"), "readme.txt", "-d", temp.Path()}), 0);
+  ASSERT_EQ(Unzip({"-qq", Fixture("basic.zip"), "readme.txt", "-d", temp.Path()}), UNZIP_OK);
   EXPECT_EQ(ReadFile(temp.File("readme.txt")), ReadFile(Fixture("expected\\readme.txt")));
   EXPECT_FALSE(Attributes(temp.File("readme.txt")) & FILE_ATTRIBUTE_READONLY);
 }
@@ -67,23 +64,23 @@ TEST(EXTRACT, ReplacesReadOnlyAndHiddenFiles) {
 TEST(EXTRACT, FolderEntryOnlyCreatesTheFolder) {
   TEMPFOLDER temp;
   std::string messages;
-  ASSERT_EQ(Unzip({Fixture("basic.zip"), "docs/", "-d", temp.Path()}, &messages), 0);
-  EXPECT_TRUE(IsFolder(temp.File("docs")));
+  ASSERT_EQ(Unzip({Fixture("basic.zip"), "docs/", "-d", temp.Path()}, &messages), UNZIP_OK);
+  EXPECT_TRUE(FolderExists(temp.File("docs")));
   EXPECT_FALSE(FileExists(temp.File("docs\\a.txt")));
 }
 
 TEST(EXTRACT, RootIsCreatedOneLevelOnly) {
   TEMPFOLDER temp;
-  EXPECT_EQ(Unzip({"-qq", Fixture("basic.zip"), "empty.txt", "-d", temp.File("new")}), 0);
+  EXPECT_EQ(Unzip({"-qq", Fixture("basic.zip"), "empty.txt", "-d", temp.File("new")}), UNZIP_OK);
   EXPECT_TRUE(FileExists(temp.File("new\\empty.txt")));
   std::string messages;
-  EXPECT_EQ(Unzip({"-qq", Fixture("basic.zip"), "-d", temp.File("a\\b")}, &messages), 3);
+  EXPECT_EQ(Unzip({"-qq", Fixture("basic.zip"), "-d", temp.File("a\\b")}, &messages), UNZIP_BADZIP);
   EXPECT_NE(messages.find("checkdir:  can't create extraction directory: "), std::string::npos) << messages;
 }
 
 TEST(EXTRACT, SpecialNamesAreMapped) {
   TEMPFOLDER temp;
-  ASSERT_EQ(Unzip({"-qq", Fixture("special.zip"), "-d", temp.Path()}), 0);
+  ASSERT_EQ(Unzip({"-qq", Fixture("special.zip"), "-d", temp.Path()}), UNZIP_OK);
   EXPECT_EQ(ReadFile(temp.File("file[1].txt")), "brackets");
   EXPECT_EQ(ReadFile(temp.File("file1.txt")), "no brackets");
   EXPECT_EQ(ReadFile(temp.File("versioned.txt")), "version");
@@ -92,15 +89,15 @@ TEST(EXTRACT, SpecialNamesAreMapped) {
 
 TEST(EXTRACT, BlanksBecomeUnderscoresWithS) {
   TEMPFOLDER temp;
-  ASSERT_EQ(Unzip({"-qq", "-s", Fixture("basic.zip"), "with blank.txt", "-d", temp.Path()}), 0);
+  ASSERT_EQ(Unzip({"-qq", "-s", Fixture("basic.zip"), "with blank.txt", "-d", temp.Path()}), UNZIP_OK);
   EXPECT_TRUE(FileExists(temp.File("with_blank.txt")));
 }
 
 TEST(EXTRACT, JunkPathsDropsFolders) {
   TEMPFOLDER temp;
-  ASSERT_EQ(Unzip({"-qq", "-j", Fixture("basic.zip"), "docs/*", "-d", temp.Path()}), 0);
+  ASSERT_EQ(Unzip({"-qq", "-j", Fixture("basic.zip"), "docs/*", "-d", temp.Path()}), UNZIP_OK);
   EXPECT_TRUE(FileExists(temp.File("a.txt")));
-  EXPECT_FALSE(IsFolder(temp.File("docs")));
+  EXPECT_FALSE(FolderExists(temp.File("docs")));
 }
 
 struct OVERWRITE_CASE {
@@ -134,7 +131,7 @@ TEST_P(OVERWRITE, FollowsTheOption) {
     SetFileTime(file, nullptr, nullptr, &utc);
     CloseHandle(file);
   }
-  ASSERT_EQ(Unzip({"-qq", c.option, Fixture("basic.zip"), "readme.txt", "-d", temp.Path()}), 0);
+  ASSERT_EQ(Unzip({"-qq", c.option, Fixture("basic.zip"), "readme.txt", "-d", temp.Path()}), UNZIP_OK);
   std::string content = ReadFile(target);
   if (c.replaced)
     EXPECT_EQ(content, ReadFile(Fixture("expected\\readme.txt")));
@@ -154,21 +151,23 @@ struct MEMBERFAULT_CASE {
 
 static const MEMBERFAULT_CASE MEMBERFAULT_CASES[] = {
     // Output beyond the declared size is an error, and no more than the declared size is written.
-    {"lyingsize.zip", 2, "lying.txt", 100, "data goes on beyond its declared size of 100 bytes"},
-    {"lyingstored.zip", 2, "lying.bin", 100, "data goes on beyond its declared size of 100 bytes"},
-    {"badcrc.zip", 2, "badcrc.txt", SIZE_MAX, " bad CRC "},
-    {"baddeflate.zip", 2, "baddeflate.txt", SIZE_MAX,
+    {"lyingsize.zip", UNZIP_ERROR, "lying.txt", 100, "data goes on beyond its declared size of 100 bytes"},
+    {"lyingstored.zip", UNZIP_ERROR, "lying.bin", 100, "data goes on beyond its declared size of 100 bytes"},
+    {"badcrc.zip", UNZIP_ERROR, "badcrc.txt", SIZE_MAX, " bad CRC "},
+    {"baddeflate.zip", UNZIP_ERROR, "baddeflate.txt", SIZE_MAX,
      "  error:  invalid compressed (deflated) data for baddeflate.txt\n"},
-    {"cutdeflate.zip", 2, "cut.txt", SIZE_MAX, "  error:  invalid compressed (deflated) data for cut.txt\n"},
-    {"wrongoffset.zip", 2, "readme.txt", SIZE_MAX, "file #2:  bad zipfile offset (local header sig):  "},
+    {"cutdeflate.zip", UNZIP_ERROR, "cut.txt", SIZE_MAX, "  error:  invalid compressed (deflated) data for cut.txt\n"},
+    {"wrongoffset.zip", UNZIP_ERROR, "readme.txt", SIZE_MAX, "file #2:  bad zipfile offset (local header sig):  "},
     // A member that lies before the archive's start fails alone; the members after it are written.
-    {"cutstart.zip", 3, "big.bin", SIZE_MAX, "attempt to seek before beginning of zipfile"},
-    {"skipped.zip", 1, "plain.txt", SIZE_MAX, "   skipping: encrypted.txt           encrypted (not supported)\n"},
-    {"skipped.zip", 1, "plain.txt", SIZE_MAX, "   skipping: method12.txt            compression method 12\n"},
-    {"skipped.zip", 1, "plain.txt", SIZE_MAX,
+    {"cutstart.zip", UNZIP_BADZIP, "big.bin", SIZE_MAX, "attempt to seek before beginning of zipfile"},
+    {"skipped.zip", UNZIP_WARNING, "plain.txt", SIZE_MAX,
+     "   skipping: encrypted.txt           encrypted (not supported)\n"},
+    {"skipped.zip", UNZIP_WARNING, "plain.txt", SIZE_MAX,
+     "   skipping: method12.txt            compression method 12\n"},
+    {"skipped.zip", UNZIP_WARNING, "plain.txt", SIZE_MAX,
      "   skipping: needs63.txt             need PK compat. v6.3 (can do v4.5)\n"},
-    {"volume.zip", 1, "file.txt", SIZE_MAX, "   skipping: label                   volume label\n"},
-    {"stub.zip", 1, "big.bin", SIZE_MAX, "extra 1000 bytes"},
+    {"volume.zip", UNZIP_WARNING, "file.txt", SIZE_MAX, "   skipping: label                   volume label\n"},
+    {"stub.zip", UNZIP_WARNING, "big.bin", SIZE_MAX, "extra 1000 bytes"},
 };
 
 class MEMBERFAULTS : public testing::TestWithParam<MEMBERFAULT_CASE> {};
@@ -187,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(TABLE, MEMBERFAULTS, testing::ValuesIn(MEMBERFAULT_CASE
 
 TEST(EXTRACT, SkippedMembersAreNotWritten) {
   TEMPFOLDER temp;
-  EXPECT_EQ(Unzip({"-qq", Fixture("skipped.zip"), "-d", temp.Path()}), 1);
+  EXPECT_EQ(Unzip({"-qq", Fixture("skipped.zip"), "-d", temp.Path()}), UNZIP_WARNING);
   EXPECT_FALSE(FileExists(temp.File("encrypted.txt")));
   EXPECT_FALSE(FileExists(temp.File("method12.txt")));
   EXPECT_FALSE(FileExists(temp.File("needs63.txt")));
@@ -195,8 +194,8 @@ TEST(EXTRACT, SkippedMembersAreNotWritten) {
 
 TEST(EXTRACT, TestModeChecksWithoutWriting) {
   TESTSUPPORT::INFOLDER here;
-  EXPECT_EQ(Unzip({"-tqq", Fixture("basic.zip")}), 0);
-  EXPECT_EQ(Unzip({"-tqq", Fixture("badcrc.zip")}), 2);
+  EXPECT_EQ(Unzip({"-tqq", Fixture("basic.zip")}), UNZIP_OK);
+  EXPECT_EQ(Unzip({"-tqq", Fixture("badcrc.zip")}), UNZIP_ERROR);
   EXPECT_FALSE(FileExists("readme.txt"));
   EXPECT_FALSE(FileExists("badcrc.txt"));
 }
@@ -222,7 +221,7 @@ TEST(EXTRACT, SharedArchivesOfEveryMethod) {
       continue;
     TEMPFOLDER temp;
     std::string zip = shared + "\\" + archive;
-    ASSERT_EQ(Unzip({"-qq", zip, member, "-d", temp.Path()}), 0) << archive << " " << member;
+    ASSERT_EQ(Unzip({"-qq", zip, member, "-d", temp.Path()}), UNZIP_OK) << archive << " " << member;
     std::string written = ReadFile(temp.File(member));
     EXPECT_EQ(written.size(), std::stoul(size)) << archive << " " << member;
     std::string folder = archive.substr(0, archive.find('/'));

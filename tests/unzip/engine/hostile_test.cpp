@@ -42,7 +42,7 @@ TEST_P(HOSTILENAMES, AreRefusedWithAnError) {
   std::string pattern;
   for (const char *p = GetParam(); *p; p++)
     pattern += (*p == '[' || *p == '*' || *p == '?') ? std::string("[") + *p + "]" : std::string(1, *p);
-  EXPECT_EQ(Unzip({"-qq", Fixture("hostile.zip"), pattern, "-d", root}, &messages), 2) << GetParam();
+  EXPECT_EQ(Unzip({"-qq", Fixture("hostile.zip"), pattern, "-d", root}, &messages), UNZIP_ERROR) << GetParam();
   EXPECT_NE(messages.find("refused"), std::string::npos) << messages;
   for (const char *escape : ESCAPES)
     EXPECT_FALSE(FileExists(temp.File(escape))) << escape;
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(TABLE, HOSTILENAMES, testing::ValuesIn(HOSTILE_NAMES));
 TEST(HOSTILE, TheGoodMemberOfAHostileArchiveIsStillWritten) {
   TEMPFOLDER temp;
   std::string root = temp.File("root");
-  EXPECT_EQ(Unzip({"-qq", Fixture("hostile.zip"), "-d", root}), 2);
+  EXPECT_EQ(Unzip({"-qq", Fixture("hostile.zip"), "-d", root}), UNZIP_ERROR);
   EXPECT_EQ(ReadFile(root + "\\ok.txt"), "hostile ok.txt");
   for (const char *escape : ESCAPES)
     EXPECT_FALSE(FileExists(temp.File(escape))) << escape;
@@ -79,7 +79,7 @@ TEST(HOSTILE, LinksBelowTheRootAreNotFollowed) {
   std::string outside = Fixture("linktarget");
   DeleteFileA((outside + "\\evil.txt").c_str());
   std::string messages;
-  EXPECT_EQ(Unzip({"-qq", Fixture("link.zip"), "-d", root}, &messages), 3) << messages;
+  EXPECT_EQ(Unzip({"-qq", Fixture("link.zip"), "-d", root}, &messages), UNZIP_BADZIP) << messages;
   EXPECT_NE(messages.find("is a link"), std::string::npos) << messages;
   EXPECT_FALSE(FileExists(outside + "\\evil.txt"));
   DWORD attributes = GetFileAttributesA((root + "\\escape").c_str());
@@ -90,7 +90,7 @@ TEST(HOSTILE, LinksBelowTheRootAreNotFollowed) {
 TEST(HOSTILE, PathsUpToTheLimitWorkAndLongerOnesAreRefused) {
   TEMPFOLDER temp;
   std::string messages;
-  EXPECT_EQ(Unzip({"-qq", Fixture("longnames.zip"), "-d", temp.Path()}, &messages), 4);
+  EXPECT_EQ(Unzip({"-qq", Fixture("longnames.zip"), "-d", temp.Path()}, &messages), UNZIP_NOBUFFERS);
   EXPECT_NE(messages.find("checkdir error:  path too long: "), std::string::npos) << messages;
   std::string deep = temp.Path() + "\\long";
   for (int i = 0; i < 12; i++) {
@@ -100,7 +100,7 @@ TEST(HOSTILE, PathsUpToTheLimitWorkAndLongerOnesAreRefused) {
   }
   EXPECT_EQ(ReadFile(deep + "\\fits.txt"), "fits");
   EXPECT_GT(deep.size() + 9, 150u);
-  ASSERT_EQ(Unzip({"-v", Fixture("longnames.zip")}), 0);
+  ASSERT_EQ(Unzip({"-v", Fixture("longnames.zip")}), UNZIP_OK);
   // The listing keeps the long name whole, so a caller sees which member failed.
   EXPECT_EQ(UnzipListing.Name(1).Length(), 304);
 }
@@ -109,6 +109,6 @@ TEST(HOSTILE, RootBeyondThePathLimitIsRefused) {
   TEMPFOLDER temp;
   std::string root = temp.Path() + "\\" + std::string(260, 'r');
   std::string messages;
-  EXPECT_EQ(Unzip({"-qq", Fixture("basic.zip"), "-d", root}, &messages), 4);
+  EXPECT_EQ(Unzip({"-qq", Fixture("basic.zip"), "-d", root}, &messages), UNZIP_NOBUFFERS);
   EXPECT_NE(messages.find("path too long"), std::string::npos) << messages;
 }

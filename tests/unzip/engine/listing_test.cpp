@@ -19,7 +19,7 @@ static int64_t ExpectedSize(const char *name) {
 }
 
 TEST(LISTING, HoldsEveryMemberWithSizesAndTotal) {
-  ASSERT_EQ(Unzip({"-v", Fixture("basic.zip")}), 0);
+  ASSERT_EQ(Unzip({"-v", Fixture("basic.zip")}), UNZIP_OK);
   std::vector<std::string> expected = {"readme.txt",     "data/binary.bin", "docs/",   "docs/a.txt", "with blank.txt",
                                        "colon:name.txt", "empty.txt",       "big.bin", "hidden.txt"};
   EXPECT_EQ(ListedNames(), expected);
@@ -36,7 +36,7 @@ TEST(LISTING, HoldsEveryMemberWithSizesAndTotal) {
 }
 
 TEST(LISTING, ThreeHundredMembersAreAllListed) {
-  ASSERT_EQ(Unzip({"-v", Fixture("many.zip")}), 0);
+  ASSERT_EQ(Unzip({"-v", Fixture("many.zip")}), UNZIP_OK);
   ASSERT_EQ(UnzipListing.Count(), 300);
   EXPECT_STREQ(UnzipListing.Name(0).Ptr(), "m000.txt");
   EXPECT_STREQ(UnzipListing.Name(249).Ptr(), "m249.txt");
@@ -45,11 +45,11 @@ TEST(LISTING, ThreeHundredMembersAreAllListed) {
 }
 
 TEST(LISTING, NamesFromFatHostsAreLowerCaseUnlessKept) {
-  ASSERT_EQ(Unzip({"-v", Fixture("host0.zip")}), 0);
+  ASSERT_EQ(Unzip({"-v", Fixture("host0.zip")}), UNZIP_OK);
   EXPECT_EQ(ListedNames(), (std::vector<std::string>{"readme.txt", "sub/file.txt"}));
-  ASSERT_EQ(Unzip({"-v", "-U", Fixture("host0.zip")}), 0);
+  ASSERT_EQ(Unzip({"-v", "-U", Fixture("host0.zip")}), UNZIP_OK);
   EXPECT_EQ(ListedNames(), (std::vector<std::string>{"README.TXT", "SUB/FILE.TXT"}));
-  ASSERT_EQ(Unzip({"-v", Fixture("host3.zip")}), 0);
+  ASSERT_EQ(Unzip({"-v", Fixture("host3.zip")}), UNZIP_OK);
   EXPECT_EQ(ListedNames(), (std::vector<std::string>{"README.TXT", "readme2.txt"}));
 }
 
@@ -81,7 +81,7 @@ TEST_P(SELECTION, ListsTheSelectedMembers) {
   std::vector<std::string> arguments = {"-v", Fixture(c.archive)};
   arguments.insert(arguments.end(), c.patterns.begin(), c.patterns.end());
   std::string messages;
-  EXPECT_EQ(Unzip(arguments, &messages), 0) << messages;
+  EXPECT_EQ(Unzip(arguments, &messages), UNZIP_OK) << messages;
   EXPECT_EQ(ListedNames(), c.listed);
   EXPECT_NE(messages.find(c.caution), std::string::npos) << messages;
 }
@@ -96,16 +96,16 @@ struct ARCHIVE_CASE {
 };
 
 static const ARCHIVE_CASE ARCHIVE_CASES[] = {
-    {"stub.zip", 1, 9, "extra 1000 bytes at beginning or within zipfile"},
-    {"nulloffset.zip", 2, 9, "NULL central directory offset"},
-    {"badcentral.zip", 3, 0, "start of central directory not found;\n  zipfile corrupt.\n"},
-    {"truncated.zip", 9, 0, "end-of-central-directory signature not found"},
-    {"notazip.zip", 9, 0, "may be an executable, not an archive"},
-    {"truncdir.zip", 3, 2, "expected central file header signature not found (file #3).\n"},
-    {"multidisk.zip", 11, 0, "multi-disk"},
-    {"folder.zip", 76, 0, "folder"},
-    {"nosuch.zip", 9, 0, "error:  can't open zipfile [ "},
-    {"descriptor.zip", 0, 1, ""},
+    {"stub.zip", UNZIP_WARNING, 9, "extra 1000 bytes at beginning or within zipfile"},
+    {"nulloffset.zip", UNZIP_ERROR, 9, "NULL central directory offset"},
+    {"badcentral.zip", UNZIP_BADZIP, 0, "start of central directory not found;\n  zipfile corrupt.\n"},
+    {"truncated.zip", UNZIP_NOZIP, 0, "end-of-central-directory signature not found"},
+    {"notazip.zip", UNZIP_NOZIP, 0, "may be an executable, not an archive"},
+    {"truncdir.zip", UNZIP_BADZIP, 2, "expected central file header signature not found (file #3).\n"},
+    {"multidisk.zip", UNZIP_MULTIDISK, 0, "multi-disk"},
+    {"folder.zip", UNZIP_ISFOLDER, 0, "folder"},
+    {"nosuch.zip", UNZIP_NOZIP, 0, "error:  can't open zipfile [ "},
+    {"descriptor.zip", UNZIP_OK, 1, ""},
 };
 
 class ARCHIVES : public testing::TestWithParam<ARCHIVE_CASE> {};
@@ -126,7 +126,7 @@ TEST(LISTING, EmptySharedArchivesWarn) {
     GTEST_SKIP() << "shared test archives not found (ORLIX_SHARED_DIR)";
   for (const char *name : {"empty.zip", "empty-with-a-comment.zip"}) {
     std::string messages;
-    EXPECT_EQ(Unzip({"-v", shared + "\\small\\" + name}, &messages), 1) << name;
+    EXPECT_EQ(Unzip({"-v", shared + "\\small\\" + name}, &messages), UNZIP_WARNING) << name;
     EXPECT_NE(messages.find("zipfile is empty"), std::string::npos) << messages;
     EXPECT_EQ(UnzipListing.Count(), 0);
     EXPECT_EQ(UnzipListing.Total, 0);
@@ -134,16 +134,16 @@ TEST(LISTING, EmptySharedArchivesWarn) {
 }
 
 TEST(LISTING, WildcardArchivesAreAllProcessed) {
-  ASSERT_EQ(Unzip({"-v", Fixture("multi\\part?.zip")}), 0);
+  ASSERT_EQ(Unzip({"-v", Fixture("multi\\part?.zip")}), UNZIP_OK);
   EXPECT_EQ(ListedNames(), (std::vector<std::string>{"p1.txt", "p2.txt"}));
-  EXPECT_EQ(Unzip({"-v", Fixture("multi\\none*.zip")}), 9);
+  EXPECT_EQ(Unzip({"-v", Fixture("multi\\none*.zip")}), UNZIP_NOZIP);
 }
 
 TEST(LISTING, NameWithoutExtensionFindsTheZip) {
-  ASSERT_EQ(Unzip({"-v", Fixture("retry")}), 0);
+  ASSERT_EQ(Unzip({"-v", Fixture("retry")}), UNZIP_OK);
   EXPECT_EQ(ListedNames(), (std::vector<std::string>{"retry.txt"}));
   // A name that exists but holds no zipfile directory is tried once more with ".zip".
-  ASSERT_EQ(Unzip({"-v", Fixture("again")}), 0);
+  ASSERT_EQ(Unzip({"-v", Fixture("again")}), UNZIP_OK);
   EXPECT_EQ(ListedNames(), (std::vector<std::string>{"again.txt"}));
 }
 
@@ -154,14 +154,16 @@ struct OPTIONS_CASE {
 };
 
 static const OPTIONS_CASE OPTIONS_CASES[] = {
-    {{}, 0, "usage:"},
-    {{"-v", "-t", "a.zip"}, 10, "error:  -fn or any combination of -c, -l, -p, -t, -u and -v options invalid\n"},
-    {{"-fn", "a.zip"}, 10, "error:  -fn or any combination"},
-    {{"-cp", "a.zip"}, 10, "error:  -fn or any combination"},
-    {{"-K", "a.zip"}, 10, "usage:"},
-    {{"a.zip", "-d"}, 10, "error:  must specify directory to which to extract with -d option\n"},
-    {{"-v", "-q-q", "a.zip", "-d", "x"}, 9, "caution:  not extracting; -d ignored\n"},
-    {{"-no", "nosuch.zip"}, 9, "caution:  both -n and -o specified; ignoring -o\n"},
+    {{}, UNZIP_OK, "usage:"},
+    {{"-v", "-t", "a.zip"},
+     UNZIP_BADOPTIONS,
+     "error:  -fn or any combination of -c, -l, -p, -t, -u and -v options invalid\n"},
+    {{"-fn", "a.zip"}, UNZIP_BADOPTIONS, "error:  -fn or any combination"},
+    {{"-cp", "a.zip"}, UNZIP_BADOPTIONS, "error:  -fn or any combination"},
+    {{"-K", "a.zip"}, UNZIP_BADOPTIONS, "usage:"},
+    {{"a.zip", "-d"}, UNZIP_BADOPTIONS, "error:  must specify directory to which to extract with -d option\n"},
+    {{"-v", "-q-q", "a.zip", "-d", "x"}, UNZIP_NOZIP, "caution:  not extracting; -d ignored\n"},
+    {{"-no", "nosuch.zip"}, UNZIP_NOZIP, "caution:  both -n and -o specified; ignoring -o\n"},
 };
 
 class OPTIONS : public testing::TestWithParam<OPTIONS_CASE> {};

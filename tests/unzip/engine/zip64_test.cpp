@@ -15,7 +15,7 @@ using TESTSUPPORT::TEMPFOLDER;
 static std::string Expected(const std::string &file) { return ReadFile(Fixture("expected\\" + file)); }
 
 TEST(ZIP64, ListsEveryMemberPastTheClassicCount) {
-  ASSERT_EQ(Unzip({"-v", Fixture("many64.zip")}), 0);
+  ASSERT_EQ(Unzip({"-v", Fixture("many64.zip")}), UNZIP_OK);
   ASSERT_EQ(UnzipListing.Count(), 65600);
   EXPECT_STREQ(UnzipListing.Name(65535).Ptr(), "m65535.txt");
   EXPECT_STREQ(UnzipListing.Name(65599).Ptr(), "m65599.txt");
@@ -29,7 +29,8 @@ TEST(ZIP64, ListsEveryMemberPastTheClassicCount) {
 
 TEST(ZIP64, ExtractsMembersPastTheClassicCount) {
   TEMPFOLDER temp;
-  ASSERT_EQ(Unzip({"-qq", Fixture("many64.zip"), "m00000.txt", "m65535.txt", "m65599.txt", "-d", temp.Path()}), 0);
+  ASSERT_EQ(Unzip({"-qq", Fixture("many64.zip"), "m00000.txt", "m65535.txt", "m65599.txt", "-d", temp.Path()}),
+            UNZIP_OK);
   EXPECT_EQ(ReadFile(temp.File("m00000.txt")), "member 0");
   EXPECT_EQ(ReadFile(temp.File("m65535.txt")), "member 65535");
   EXPECT_EQ(ReadFile(temp.File("m65599.txt")), "member 65599");
@@ -60,13 +61,13 @@ struct ZIP64_CASE {
 
 static const ZIP64_CASE ZIP64_GOOD[] = {
     // Python's zipfile: Zip64 extra field in the local header; 64-bit data descriptor.
-    {"force64.zip", 0, {"forced.txt"}, ""},
-    {"descriptor64.zip", 0, {"streamed64.txt"}, ""},
+    {"force64.zip", UNZIP_OK, {"forced.txt"}, ""},
+    {"descriptor64.zip", UNZIP_OK, {"streamed64.txt"}, ""},
     // Sizes and offset only in the Zip64 extra fields, in their fixed order; only the offset.
-    {"raw64.zip", 0, {"raw64\\stored.txt", "raw64\\deflated.txt"}, ""},
-    {"raw64offset.zip", 0, {"raw64\\stored.txt", "raw64\\deflated.txt"}, ""},
+    {"raw64.zip", UNZIP_OK, {"raw64\\stored.txt", "raw64\\deflated.txt"}, ""},
+    {"raw64offset.zip", UNZIP_OK, {"raw64\\stored.txt", "raw64\\deflated.txt"}, ""},
     // A program in front of a Zip64 archive shifts the Zip64 end record too.
-    {"raw64stub.zip", 1, {"raw64\\stored.txt", "raw64\\deflated.txt"}, "extra 512 bytes"},
+    {"raw64stub.zip", UNZIP_WARNING, {"raw64\\stored.txt", "raw64\\deflated.txt"}, "extra 512 bytes"},
 };
 
 class ZIP64GOOD : public testing::TestWithParam<ZIP64_CASE> {};
@@ -86,12 +87,15 @@ TEST_P(ZIP64GOOD, ExtractsExactly) {
 INSTANTIATE_TEST_SUITE_P(TABLE, ZIP64GOOD, testing::ValuesIn(ZIP64_GOOD));
 
 static const ZIP64_CASE ZIP64_BROKEN[] = {
-    {"z64beyond.zip", 3, {}, "places the central directory (182 bytes at offset 1099511627776)"},
-    {"z64size.zip", 3, {}, "places the central directory (18446744073709551615 bytes"},
-    {"z64count.zip", 3, {}, "counts 1099511627776 entries, more than its central directory"},
-    {"z64lost.zip", 3, {}, "Zip64 end-of-central-directory record not found"},
-    {"z64short.zip", 3, {}, "raw64/stored.txt:  Zip64 extra field too short"},
-    {"z64offset.zip", 3, {}, "raw64/stored.txt:  Zip64 extra field holds a size or offset beyond any archive"},
+    {"z64beyond.zip", UNZIP_BADZIP, {}, "places the central directory (182 bytes at offset 1099511627776)"},
+    {"z64size.zip", UNZIP_BADZIP, {}, "places the central directory (18446744073709551615 bytes"},
+    {"z64count.zip", UNZIP_BADZIP, {}, "counts 1099511627776 entries, more than its central directory"},
+    {"z64lost.zip", UNZIP_BADZIP, {}, "Zip64 end-of-central-directory record not found"},
+    {"z64short.zip", UNZIP_BADZIP, {}, "raw64/stored.txt:  Zip64 extra field too short"},
+    {"z64offset.zip",
+     UNZIP_BADZIP,
+     {},
+     "raw64/stored.txt:  Zip64 extra field holds a size or offset beyond any archive"},
 };
 
 class ZIP64BROKEN : public testing::TestWithParam<ZIP64_CASE> {};
@@ -110,17 +114,17 @@ INSTANTIATE_TEST_SUITE_P(TABLE, ZIP64BROKEN, testing::ValuesIn(ZIP64_BROKEN));
 
 // Inflated and checked in test mode: writing 4 GiB would only measure the disk.
 TEST(ZIP64, AMemberOver4GiBHasItsSizeAndCrc) {
-  ASSERT_EQ(Unzip({"-v", Fixture("huge64.zip")}), 0);
+  ASSERT_EQ(Unzip({"-v", Fixture("huge64.zip")}), UNZIP_OK);
   EXPECT_EQ(UnzipListing.Size(0), 4295700001LL);
   std::string messages;
-  EXPECT_EQ(Unzip({"-tqq", Fixture("huge64.zip")}, &messages), 0) << messages;
+  EXPECT_EQ(Unzip({"-tqq", Fixture("huge64.zip")}, &messages), UNZIP_OK) << messages;
 }
 
 TEST(DOTPARTS, AreDroppedAndDotsAloneAreSkipped) {
   TEMPFOLDER temp;
   std::string root = temp.File("root");
   std::string messages;
-  EXPECT_EQ(Unzip({"-qq", Fixture("dotslash.zip"), "-d", root}, &messages), 2) << messages;
+  EXPECT_EQ(Unzip({"-qq", Fixture("dotslash.zip"), "-d", root}, &messages), UNZIP_ERROR) << messages;
   EXPECT_EQ(ReadFile(root + "\\x.txt"), "dots ./x.txt");
   EXPECT_EQ(ReadFile(root + "\\a\\b.txt"), "dots ./a/./b.txt");
   EXPECT_NE(messages.find("   skipping: .                       names the extraction folder itself\n"),
@@ -129,6 +133,7 @@ TEST(DOTPARTS, AreDroppedAndDotsAloneAreSkipped) {
   EXPECT_NE(messages.find("error:  a/./../../x:  name leads outside the extraction folder"), std::string::npos)
       << messages;
   EXPECT_FALSE(FileExists(temp.File("x")));
-  EXPECT_EQ(Unzip({"-qq", Fixture("dotslash.zip"), "./x.txt", "-d", temp.File("one")}, &messages), 0) << messages;
+  EXPECT_EQ(Unzip({"-qq", Fixture("dotslash.zip"), "./x.txt", "-d", temp.File("one")}, &messages), UNZIP_OK)
+      << messages;
   EXPECT_EQ(ReadFile(temp.File("one\\x.txt")), "dots ./x.txt");
 }
