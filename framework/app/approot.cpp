@@ -146,6 +146,7 @@ int ExitSequence(int exitcode) {
   BlockCacheShutdown();
   OSYS::SetResourceModule(nullptr);
   App.ResourceModule.Reset();
+  ReleaseCrashReserve();
   return exitcode;
 }
 

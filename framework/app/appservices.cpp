@@ -4,7 +4,6 @@
 
 #include "framework/app/approot.h"
 #include "framework/app/crashlevel.h"
-#include "framework/app/logstate.h"
 #include "framework/app/orlix.h"
 #include "framework/os/osys_process.h"
 #include "framework/os/osys_win32.h"
@@ -18,14 +17,13 @@ const char *ProgramVersion() { return GetAppVersion().Ptr(); }
 
 BOOL German() { return GetLocale() == LOCALE_ID_GERMAN; }
 
-// No ends the process, as a fault the user chose not to survive.
+// No ends the process through the crash handler, as a fault the user chose not to survive.
 BOOL AskToContinue(const char *title, const char *text) {
   STRING caption = STRING(title) + " / " + OSYS::GetTimeString();
   if (MessageBoxA(nullptr, text, caption.Ptr(), MB_YESNO | MB_ICONERROR | MB_SETFOREGROUND | MB_TASKMODAL) == IDYES)
     return TRUE;
   LOGIT("*** ASSERTION: user chose to end the program\n");
-  LogClose();
-  ExitProcess(ORLIXAPP_EXIT_ASSERTION);
+  OSYS::EndAsUnhandledFault(EXCEPTION_NONCONTINUABLE_EXCEPTION, ORLIXAPP_EXIT_ASSERTION);
   return FALSE;
 }
 

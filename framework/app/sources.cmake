@@ -3,7 +3,10 @@ list(APPEND ORLIXCORE_SOURCES
   framework/app/appservices.cpp
   framework/app/argfiles.cpp
   framework/app/arguments.cpp
+  framework/app/crashgzip.cpp
+  framework/app/crashhandler.cpp
   framework/app/crashlevel.cpp
+  framework/app/crashnames.cpp
   framework/app/logswitch.cpp
   framework/app/orlix_win32.cpp
   framework/app/safestart.cpp

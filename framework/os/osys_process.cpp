@@ -217,6 +217,24 @@ BOOL ShellOpen(void *window, const char *file) {
   return ok;
 }
 
+void EndAsUnhandledFault(unsigned long code, unsigned exitcode) {
+  CONTEXT context = {};
+  RtlCaptureContext(&context);
+  EXCEPTION_RECORD record = {};
+  record.ExceptionCode = code;
+  record.ExceptionFlags = EXCEPTION_NONCONTINUABLE;
+#ifdef _WIN64
+  record.ExceptionAddress = reinterpret_cast<void *>(context.Rip);
+#else
+  record.ExceptionAddress = reinterpret_cast<void *>(context.Eip);
+#endif
+  EXCEPTION_POINTERS pointers = {&record, &context};
+  LPTOP_LEVEL_EXCEPTION_FILTER handler = SetUnhandledExceptionFilter(nullptr);
+  if (handler)
+    handler(&pointers);
+  TerminateProcess(GetCurrentProcess(), exitcode);
+}
+
 void SetMessagePump(MESSAGEPUMP pump) { Pump = pump ? pump : PeekMessagePump; }
 
 int ProcessMessages(int count) { return Pump(count); }

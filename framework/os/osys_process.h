@@ -63,6 +63,10 @@ int StartProgramExitCode(const char *program, const char *arguments, const char 
 // shell accepted.
 BOOL ShellOpen(void *window, const char *file);
 
+// Ends the process as an unhandled fault of code on the calling thread would: the unhandled-fault filter
+// (the crash handler, when installed) sees it first; then the process ends with exitcode.
+void EndAsUnhandledFault(unsigned long code, unsigned exitcode);
+
 // The pump used by every wait that keeps the user interface alive. Until the window layer installs
 // its own (one call: SetMessagePump(WinProcessMessages)) a plain PeekMessage loop runs; NULL
 // restores that loop.

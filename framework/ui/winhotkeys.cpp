@@ -1,5 +1,6 @@
 // The logging hot keys: Ctrl+Shift+F5 to F9 switch logging or end the program, confirmed by beeps.
 #include "framework/app/orlix.h"
+#include "framework/os/osys_process.h"
 #include "framework/ui/winkeys.h"
 
 namespace {
@@ -36,26 +37,6 @@ void PlayTones(const TONE *tones) {
   }
 }
 
-// Ends the process as an unhandled fault would: the crash handler, when one is installed, sees it first.
-void EndAsUnhandledFault() {
-  LOGIT("WINKEYS::LogHotKey ending the program\n");
-  CONTEXT context = {};
-  RtlCaptureContext(&context);
-  EXCEPTION_RECORD record = {};
-  record.ExceptionCode = EXCEPTION_NONCONTINUABLE_EXCEPTION;
-  record.ExceptionFlags = EXCEPTION_NONCONTINUABLE;
-#ifdef _WIN64
-  record.ExceptionAddress = reinterpret_cast<void *>(context.Rip);
-#else
-  record.ExceptionAddress = reinterpret_cast<void *>(context.Eip);
-#endif
-  EXCEPTION_POINTERS pointers = {&record, &context};
-  LPTOP_LEVEL_EXCEPTION_FILTER handler = SetUnhandledExceptionFilter(nullptr);
-  if (handler)
-    handler(&pointers);
-  TerminateProcess(GetCurrentProcess(), EXCEPTION_NONCONTINUABLE_EXCEPTION);
-}
-
 BOOL (*volatile SwitchProcessor)(const char *argument) = nullptr;
 
 BOOL HotKeyModifiers() { return GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_MENU) >= 0; }
@@ -72,8 +53,10 @@ BOOL LogHotKey(UINT msg, WPARAM wParam) {
     if (hotkey.Switch && processor)
       processor(hotkey.Switch);
     PlayTones(hotkey.Tones);
-    if (!hotkey.Switch)
-      EndAsUnhandledFault();
+    if (!hotkey.Switch) {
+      LOGIT("WINKEYS::LogHotKey ending the program\n");
+      OSYS::EndAsUnhandledFault(EXCEPTION_NONCONTINUABLE_EXCEPTION, EXCEPTION_NONCONTINUABLE_EXCEPTION);
+    }
     return TRUE;
   }
   return FALSE;

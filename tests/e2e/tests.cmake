@@ -5,6 +5,11 @@ add_dependencies(e2e_startup_test setup setupenglish setupgerman plantedversion 
 orlix_test(e2e_admin_test e2e/admin_test.cpp e2e/setuprun.cpp)
 target_link_libraries(e2e_admin_test PRIVATE uidriver)
 add_dependencies(e2e_admin_test setup setupenglish setupgerman testhook testhook_newonly testhook_helper testhookhelper)
+orlix_test(e2e_crashdump_test e2e/crashdump_test.cpp e2e/setuprun.cpp)
+target_link_libraries(e2e_crashdump_test PRIVATE uidriver)
+add_dependencies(e2e_crashdump_test setup setupenglish setupgerman testhook testhook_newonly standin)
+# A user name with a blank shows how it enters the dump's name; that user has a prefix of its own.
+set_tests_properties(e2e_crashdump_test PROPERTIES ENVIRONMENT "ORLIX_WINEUSER=Demo User")
 orlix_test(e2e_wizard_test e2e/wizard_test.cpp)
 target_link_libraries(e2e_wizard_test PRIVATE uidriver)
 add_dependencies(e2e_wizard_test wizardrun wizardrunenglish wizardrungerman)

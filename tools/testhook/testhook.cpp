@@ -1,5 +1,7 @@
 // A hook library for tests: records its loading and every event it receives in hookcalls.log beside
-// itself, and answers SetupHook with the number in hookanswer.txt beside itself (1 without that file).
+// itself, and answers SetupHook with the number in hookanswer.txt beside itself (1 without that file). Two
+// administrative tasks of its own make the program fault: "CRASHAV" writes through a null pointer,
+// "CRASHSTACK" recurses until the stack is gone; both first record the faulting thread's id.
 #include <windows.h>
 
 #include <stdint.h>
@@ -32,6 +34,31 @@ void Record(const char *line) {
   fprintf(log, "%s\n", line);
   fclose(log);
 }
+
+#ifndef TESTHOOK_NEWONLY
+// Each frame keeps a page of its own alive, so that the stack runs out quickly.
+__attribute__((noinline)) int Overflow(volatile char *caller, unsigned depth) {
+  volatile char frame[4096];
+  frame[0] = static_cast<char>(depth);
+  if (depth == 0xFFFFFFFFu)
+    return caller[0];
+  return Overflow(frame, depth + 1) + frame[0];
+}
+
+void Fault(const char *task) {
+  char line[64];
+  snprintf(line, sizeof(line), "fault thread %lu", GetCurrentThreadId());
+  if (lstrcmpiA(task, "CRASHAV") == 0) {
+    Record(line);
+    // Read through a volatile pointer, so that the compiler cannot see the null and emit a trap instead.
+    volatile int *volatile target = nullptr;
+    *target = 1;
+  } else if (lstrcmpiA(task, "CRASHSTACK") == 0) {
+    Record(line);
+    Overflow(nullptr, 0);
+  }
+}
+#endif
 
 int Answer() {
   char path[MAX_PATH];
@@ -73,6 +100,8 @@ __declspec(dllexport) int __stdcall SetupHook(int32_t event, const char *text) {
   char line[1200];
   snprintf(line, sizeof(line), "SetupHook %d %s", static_cast<int>(event), text ? text : "<null>");
   Record(line);
+  if (event == 256 && text)
+    Fault(text);
   return Answer();
 }
 #endif

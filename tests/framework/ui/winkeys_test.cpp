@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "framework/app/orlix.h"
+#include "framework/ui/windows_win32.h"
 #include "framework/ui/winkeys.h"
+#include "tests/framework/ui/testdialogs.h"
+#include "tests/support/minidump.h"
+#include "tests/support/testsupport.h"
+#include "tools/uidriver/uidriver.h"
 
 namespace {
 
@@ -98,5 +103,59 @@ INSTANTIATE_TEST_SUITE_P(Modifiers, HotKeyModifiers,
                                            HOTKEYCASE{"shiftonly", {VK_SHIFT}, FALSE},
                                            HOTKEYCASE{"withalt", {VK_CONTROL, VK_SHIFT, VK_MENU}, FALSE}),
                          [](const ::testing::TestParamInfo<HOTKEYCASE> &info) { return std::string(info.param.Name); });
+
+// Run by the test below in a process of its own: Ctrl+Shift+F9 reaches a dialog of a program that
+// asked for crash dumps.
+TEST(HotKeyChild, DISABLED_ControlShiftF9InADialog) {
+  LogitSwitch("/CRASHDUMP");
+  DIALOG dialog(IDD_PLAIN, nullptr, nullptr);
+  KEYSDOWN keys({VK_CONTROL, VK_SHIFT});
+  PostMessageA(dialog.Hwnd(), WM_KEYDOWN, VK_F9, 0);
+  dialog.Process(FALSE);
+  ExitProcess(0);
+}
+
+// The crash handler writes the dump of the thread that pressed the key; the process ends with the code
+// of a fault that cannot continue.
+TEST(HotKey, ControlShiftF9EndsTheProgramThroughTheCrashHandler) {
+  char desktop[MAX_PATH] = "";
+  DWORD size = sizeof(desktop);
+  RegGetValueA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "Desktop",
+               RRF_RT_REG_SZ, nullptr, desktop, &size);
+  auto removedumps = [&desktop]() {
+    for (const std::string &name : TESTSUPPORT::CrashDumpsIn(desktop))
+      DeleteFileA((std::string(desktop) + "\\" + name).c_str());
+  };
+  removedumps();
+  TESTSUPPORT::TEMPFOLDER folder;
+  char exe[MAX_PATH];
+  GetModuleFileNameA(nullptr, exe, sizeof(exe));
+  std::string command =
+      std::string("\"") + exe +
+      "\" --gtest_filter=HotKeyChild.DISABLED_ControlShiftF9InADialog --gtest_also_run_disabled_tests";
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process = {};
+  ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.Path().c_str(), &startup,
+                             &process));
+  // The question comes while the dialog's thread waits for the handler: the box must not need that thread.
+  HWND question = UIDRIVER::WaitForWindow("", "#32770", process.dwProcessId, 30000);
+  EXPECT_NE(UIDRIVER::AnswerMessageBox(question, IDYES).find("has encountered an error"), std::string::npos);
+  if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0)
+    TerminateProcess(process.hProcess, 1);
+  DWORD exitcode = 0;
+  GetExitCodeProcess(process.hProcess, &exitcode);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  EXPECT_EQ(exitcode, static_cast<DWORD>(EXCEPTION_NONCONTINUABLE_EXCEPTION));
+  std::vector<std::string> dumps = TESTSUPPORT::CrashDumpsIn(desktop);
+  ASSERT_EQ(dumps.size(), 1u);
+  TESTSUPPORT::MINIDUMPINFO dump =
+      TESTSUPPORT::ReadMinidump(TESTSUPPORT::Gunzip(std::string(desktop) + "\\" + dumps[0]));
+  EXPECT_TRUE(dump.Valid) << dumps[0];
+  EXPECT_EQ(dump.ExceptionCode, static_cast<DWORD>(EXCEPTION_NONCONTINUABLE_EXCEPTION));
+  EXPECT_EQ(dump.ThreadId, process.dwThreadId);
+  removedumps();
+}
 
 } // namespace
