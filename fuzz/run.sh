@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds the decoder, archive reader and configuration parser fuzz targets with clang and runs each for a bounded time.
+# Builds the decoder, archive reader, configuration parser and mail reply fuzz targets with clang and runs each for a bounded time.
 # usage: fuzz/run.sh [SECONDS per target, default 5] [BUILD folder]
 # Fails when a target finds a crash; the reproducer is left in the build folder.
 set -e
@@ -11,7 +11,9 @@ cmake --build "$build" -j >/dev/null
 python3 "$here/make_seeds.py" "$build/seeds"
 mkdir -p "$build/seeds/hash"
 cp "$here/../demo/setup.cfg" "$build/seeds/hash/"
-for target in inflate explode unshrink unreduce zipdirectory zip64extra hash; do
+mkdir -p "$build/seeds/smtpreply"
+printf '220 mail.orlix.test ESMTP\r\n250-mail.orlix.test\r\n250-AUTH LOGIN CRAM-MD5\r\n250 8BITMIME\r\n334 PDEyMzQ1QG9ybGl4LnRlc3Q+\r\n235 ok\r\n' >"$build/seeds/smtpreply/dialogue"
+for target in inflate explode unshrink unreduce zipdirectory zip64extra hash smtpreply; do
     corpus="$build/corpus/$target"
     mkdir -p "$corpus" "$build/seeds/$target"
     echo "fuzzing $target for $seconds s"

@@ -71,3 +71,13 @@
 #define IDC_LICENSE_TEXT 201
 #define IDC_LICENSE_AGREE 301
 #define IDC_LICENSE_PRINT 101
+
+/* The mail send dialog: receiver (read-only), sender, subject, text, status line, send button; the
+   cancel button is IDCANCEL. Labels carry their field's id plus 55000. */
+#define IDD_SENDMAIL 2090
+#define IDC_MAIL_RECEIVER 1001
+#define IDC_MAIL_SENDER 1002
+#define IDC_MAIL_SUBJECT 1003
+#define IDC_MAIL_BODY 1004
+#define IDC_MAIL_STATUS 1005
+#define IDC_MAIL_SEND 1009

@@ -10,6 +10,8 @@ PACKAGES=(
   # A TrueType font, whose glyph names the test printer's PostScript carries
   fonts-dejavu-core
   googletest
+  # The tests' mail server, run by Debian's own /usr/bin/python3
+  python3-aiosmtpd
   clang libclang-rt-14-dev zlib1g-dev libdeflate-dev
 )
 

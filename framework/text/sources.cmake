@@ -1,9 +1,11 @@
 list(APPEND ORLIXCORE_SOURCES
+  framework/text/base64.cpp
   framework/text/binary.cpp
   framework/text/blockcache.cpp
   framework/text/dynarray.cpp
   framework/text/errortext.cpp
   framework/text/hash.cpp
+  framework/text/md5.cpp
   framework/text/paths.cpp
   framework/text/stringarray.cpp
   framework/text/stringedit.cpp
