@@ -1,12 +1,12 @@
 #!/bin/sh
 # Runs the benchmarks that need Windows under the build tree's Wine: the shipped build's inflate
-# against zlib on the native benchmark's corpus, and the engine's extraction of payload archives
-# against a plain loop of file calls.
+# against zlib on the native benchmark's corpus, the engine's extraction of payload archives and the
+# copy engine's install of a product-like payload against a plain loop of file calls.
 # usage: bench/wine.sh [BUILD folder, default build] [CORPUS, default made here]
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
-cmake --build "$build" --target extract_bench inflate_bench_win32 >/dev/null
+cmake --build "$build" --target extract_bench install_bench inflate_bench_win32 >/dev/null
 work=$(mktemp -d /tmp/orlix-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 winpath() { echo "Z:$(echo "$1" | sed 's|/|\\|g')"; }
@@ -18,3 +18,7 @@ echo
 mkdir "$work/out"
 "$build/winerun.sh" "$build/bench/extract_bench.exe" "$(winpath "$work/out")" \
   "$(winpath "$work/payload/spread.zip")" "$(winpath "$work/payload/flat.zip")"
+echo
+/usr/bin/python3 "$here/install_payload.py" "$work/product"
+mkdir "$work/install"
+"$build/winerun.sh" "$build/bench/install_bench.exe" "$(winpath "$work/install")" "$(winpath "$work/product")"

@@ -20,6 +20,37 @@
 #define IDC_WIZARD_HEADERBAND 915
 #define IDC_WIZARD_HEADERICON 916
 
+/* The install road's pages and their controls. */
+#define IDD_WELCOME 2001
+#define IDC_WELCOME_NEW 401
+#define IDC_WELCOME_REPAIR 402
+#define IDC_WELCOME_UPDATE 403
+#define IDD_DIRECTORY 2002
+#define IDC_DIRECTORY_FOLDER 201
+#define IDC_DIRECTORY_FOLDERLABEL (IDC_DIRECTORY_FOLDER + 55000)
+#define IDC_DIRECTORY_BROWSE 101
+#define IDD_LICENSE 2003
+/* The licence page: the agreement, the box that accepts it, the Print button. */
+#define IDC_LICENSE_TEXT 201
+#define IDC_LICENSE_AGREE 301
+#define IDC_LICENSE_PRINT 101
+#define IDD_STARTMENU 2005
+#define IDD_ADVERTISE 2006
+#define IDC_ADVERTISE_TEASER1 650
+#define IDC_ADVERTISE_TEASER2 651
+#define IDC_ADVERTISE_DESCRIPTION 201
+#define IDC_ADVERTISE_URL 101
+#define IDD_FINISH 2009
+#define IDC_FINISH_TEXT 651
+#define IDC_FINISH_PICTURE 2070
+/* The pages the built-in QOR hooks insert: data folder and usage type. */
+#define IDD_QOR_DATAFOLDER 2010
+#define IDD_QOR_USAGE 2011
+/* The copy page: the status line and the placeholder that the progress bar replaces. */
+#define IDD_COPYPAGE 2004
+#define IDC_COPYPAGE_STATUS 201
+#define IDC_COPYPAGE_PROGRESS 901
+
 /* Strings of the language modules. */
 #define IDS_MSGBOX_TITLE 2900
 /* Heading and description of the install steps: directory, licence, copying, welcome, advertising,
@@ -40,6 +71,11 @@
 #define IDS_STARTMENU_DESCRIPTION 2917
 #define IDS_FINISH_HEADING 2918
 #define IDS_FINISH_DESCRIPTION 2919
+/* Heading and description of the pages the QOR hooks insert. */
+#define IDS_QOR_DATAFOLDER_HEADING 2920
+#define IDS_QOR_DATAFOLDER_DESCRIPTION 2921
+#define IDS_QOR_USAGE_HEADING 2922
+#define IDS_QOR_USAGE_DESCRIPTION 2923
 /* The suffix that marks this language's keys in "setup.cfg" and the advertisement file. */
 #define IDS_CONFIG_LANGUAGE_SUFFIX 2980
 #define IDS_ERROR_NO_CEAPPMGR 2983
@@ -50,6 +86,8 @@
 #define IDS_ASK_CANCEL 2987
 /* Retry question for a failed extraction, with $FILE and $PROGRAM. */
 #define IDS_ASK_RETRY_EXTRACT 2988
+/* The payload archive is missing, empty or unreadable; with $FILE. */
+#define IDS_ERROR_NO_PAYLOAD 2996
 /* The question before an archive member replaces a file the configuration names: text with one %s, title. */
 #define IDS_ASK_OVERWRITE 2992
 #define IDS_ASK_OVERWRITE_TITLE 2993
@@ -59,18 +97,15 @@
 #define IDS_UNINSTALL_SHORTCUT 2998
 /* The wizard's Cancel button on the final step. */
 #define IDS_WIZARD_FINISH 3000
+/* "IniKey" of setup.cfg names no key of its own; the target folder is not a full path. */
+#define IDS_ERROR_BAD_INIKEY 3020
+#define IDS_ERROR_RELATIVE_FOLDER 3021
 /* Results of the administrative commands: printer added, printer removed, registry write failed, succeeded. */
 #define IDS_ADMIN_PRINTERADDED 3300
 #define IDS_ADMIN_PRINTERREMOVED 3301
 #define IDS_ADMIN_REGWRITEFAILED 3302
 #define IDS_ADMIN_REGWRITTEN 3303
 #define IDS_DEFAULT_TITLE 10001
-
-/* The licence page (template IDD_LICENSE): the agreement, the box that accepts it, the Print button. */
-#define IDD_LICENSE 2003
-#define IDC_LICENSE_TEXT 201
-#define IDC_LICENSE_AGREE 301
-#define IDC_LICENSE_PRINT 101
 
 /* The mail send dialog: receiver (read-only), sender, subject, text, status line, send button; the
    cancel button is IDCANCEL. Labels carry their field's id plus 55000. */

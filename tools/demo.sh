@@ -12,7 +12,7 @@ dist="$build/demo-dist"
 rm -rf "$dist"
 mkdir -p "$dist"
 cp "$build"/dist/* "$dist"/
-cp "$root/demo/setup.cfg" "$root/demo/LICENSE.TXT" "$dist"/
+cp "$root/demo/setup.cfg" "$root/demo/advert.cfg" "$root/demo/LICENSE.TXT" "$dist"/
 python3 - "$root/demo/payload" "$dist/setup.fil" <<'PY'
 import sys, zipfile, pathlib
 src, target = pathlib.Path(sys.argv[1]), sys.argv[2]

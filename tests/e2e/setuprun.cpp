@@ -1,6 +1,9 @@
 // Copies the shipped files into a temporary distribution folder and starts setup.exe there.
 #include "tests/e2e/setuprun.h"
 
+#include "framework/os/owned.h"
+#include "tools/uidriver/uidriver.h"
+
 SETUPRUN::SETUPRUN(const std::vector<std::string> &languages) {
   std::string dist = TESTSUPPORT::Env("ORLIX_DIST_DIR");
   CopyFileA((dist + "\\setup.exe").c_str(), Folder.File("setup.exe").c_str(), FALSE);
@@ -22,7 +25,25 @@ bool SETUPRUN::Start(const std::string &arguments, const std::string &startdir) 
   return Child.Start(commandline, startdir.empty() ? Folder.Path() : startdir);
 }
 
-int SETUPRUN::Wait(int timeoutms) { return Child.Wait(timeoutms); }
+void SETUPRUN::AnswerBoxes() {
+  HWND box = UIDRIVER::WaitForProcessMessageBox(Child.Id(), 0);
+  if (!box)
+    return;
+  Answered.push_back(UIDRIVER::GetText(box) + "|" + UIDRIVER::MessageBoxText(box));
+  if (!UIDRIVER::Click(box, IDOK))
+    UIDRIVER::Click(box, IDNO);
+  UIDRIVER::WaitForClose(box, 5000);
+}
+
+int SETUPRUN::Wait(int timeoutms) {
+  OWNEDHANDLE process(OpenProcess(SYNCHRONIZE, FALSE, Child.Id()));
+  DWORD start = GetTickCount();
+  while (process.IsValid() && WaitForSingleObject(process.Get(), 200) == WAIT_TIMEOUT &&
+         static_cast<int>(GetTickCount() - start) < timeoutms)
+    AnswerBoxes();
+  int left = timeoutms - static_cast<int>(GetTickCount() - start);
+  return Child.Wait(left > 0 ? left : 0);
+}
 
 int SETUPRUN::Run(const std::string &arguments, const std::string &startdir) {
   return Start(arguments, startdir) ? Wait() : -1;

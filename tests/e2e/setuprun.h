@@ -24,12 +24,18 @@ public:
 
   // Starts setup.exe with arguments from the folder startdir (the distribution folder when empty).
   bool Start(const std::string &arguments, const std::string &startdir = std::string());
-  // Waits for the started program; its exit code, or -1 on a time-out (the program is then ended).
+  // Waits for the started program, answering every message box it shows with OK (No for a question);
+  // its exit code, or -1 on a time-out (the program is then ended).
   int Wait(int timeoutms = 60000);
+  // The boxes Wait answered, as "caption|text".
+  const std::vector<std::string> &Boxes() const { return Answered; }
   int Run(const std::string &arguments, const std::string &startdir = std::string());
   DWORD ProcessId() const { return Child.Id(); }
 
 private:
+  void AnswerBoxes();
+
   TESTSUPPORT::TEMPFOLDER Folder;
   TESTSUPPORT::CHILDPROCESS Child;
+  std::vector<std::string> Answered;
 };

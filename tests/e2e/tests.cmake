@@ -17,3 +17,17 @@ orlix_test(e2e_licence_test e2e/licence_test.cpp)
 target_link_libraries(e2e_licence_test PRIVATE uidriver)
 add_dependencies(e2e_licence_test licencerun licencerunenglish licencerungerman licencerunfrench testprinter)
 set_tests_properties(e2e_licence_test PROPERTIES FIXTURES_REQUIRED testprinter RESOURCE_LOCK testprinter)
+orlix_test(e2e_install_test e2e/install_test.cpp e2e/setuprun.cpp)
+target_link_libraries(e2e_install_test PRIVATE uidriver)
+add_dependencies(e2e_install_test setup setupenglish setupgerman testhook)
+
+# The copy engine's payloads, made with Python's zipfile around the service stand-in.
+set(COPYFIXTURES_DIR ${CMAKE_BINARY_DIR}/tests/copyfixtures)
+add_custom_command(OUTPUT ${COPYFIXTURES_DIR}/stamp
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/make_copyfixtures.py ${COPYFIXTURES_DIR} $<TARGET_FILE:standin>
+  COMMAND ${CMAKE_COMMAND} -E touch ${COPYFIXTURES_DIR}/stamp
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/make_copyfixtures.py standin)
+add_custom_target(copyfixtures ALL DEPENDS ${COPYFIXTURES_DIR}/stamp)
+orlix_test(e2e_copy_test e2e/copy_test.cpp e2e/setuprun.cpp)
+target_link_libraries(e2e_copy_test PRIVATE uidriver)
+add_dependencies(e2e_copy_test copyfixtures copyrun setup setupenglish setupgerman standin testhook)

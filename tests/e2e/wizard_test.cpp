@@ -95,7 +95,7 @@ TEST(Wizard, EnglishRunFromFirstToFinalStep) {
   ASSERT_TRUE(run.Wizard);
   EXPECT_EQ(GetText(run.Wizard), "Demo Notes Setup");
   // First step: Back hidden, Next the default, the focus on the page's field.
-  ASSERT_EQ(run.NextHeading(""), "Welcome");
+  ASSERT_EQ(run.NextHeading(""), "Welcome to ");
   EXPECT_FALSE(run.Visible(IDC_WIZARD_BACK));
   EXPECT_TRUE(run.Visible(IDC_WIZARD_NEXT) && run.Default(IDC_WIZARD_NEXT));
   EXPECT_EQ(run.Text(IDC_WIZARD_NEXT), "&Next >");
@@ -119,7 +119,7 @@ TEST(Wizard, EnglishRunFromFirstToFinalStep) {
   EXPECT_TRUE(UIDRIVER::SetCheck(run.Wizard, IDC_TESTPAGE_OPTION, true));
   // Enter acts as Next.
   UIDRIVER::PressKey(run.Wizard, VK_RETURN);
-  ASSERT_EQ(run.NextHeading("Welcome"), "Installing");
+  ASSERT_EQ(run.NextHeading("Welcome to "), "Installing");
   // Middle step working with Cancel disabled: Escape and Alt+F4 do nothing.
   EXPECT_TRUE(run.Visible(IDC_WIZARD_BACK) && !run.Default(IDC_WIZARD_BACK));
   EXPECT_EQ(run.Text(IDC_WIZARD_BACK), "< &Back");
@@ -151,7 +151,7 @@ TEST(Wizard, GermanRunAsksBeforeCancellingAndClosingFinishes) {
   WIZARDRUN run("GER");
   ASSERT_TRUE(run.Wizard);
   EXPECT_EQ(GetText(run.Wizard), "Demo Notes Installation");
-  ASSERT_EQ(run.NextHeading(""), "Willkommen");
+  ASSERT_EQ(run.NextHeading(""), "Willkommen bei ");
   EXPECT_EQ(run.Text(IDC_WIZARD_CANCEL), "Abbrechen");
   EXPECT_EQ(run.Text(IDC_WIZARD_NEXT), "&Weiter >");
   EXPECT_TRUE(run.Shot("wizard-german-1-form.png"));
@@ -166,7 +166,7 @@ TEST(Wizard, GermanRunAsksBeforeCancellingAndClosingFinishes) {
   ASSERT_TRUE(UIDRIVER::WaitForClose(question, TIMEOUT));
   ASSERT_TRUE(UIDRIVER::WaitForEnabled(run.Wizard, IDC_WIZARD_NEXT, TIMEOUT));
   ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_NEXT));
-  ASSERT_EQ(run.NextHeading("Willkommen").rfind("Installation l", 0), 0u);
+  ASSERT_EQ(run.NextHeading("Willkommen bei ").rfind("Installation l", 0), 0u);
   EXPECT_TRUE(run.Shot("wizard-german-2-busy.png"));
   std::string busy = run.Text(IDC_WIZARD_HEADING);
   ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_NEXT));
@@ -186,7 +186,7 @@ class Fallback : public ::testing::TestWithParam<const char *> {};
 TEST_P(Fallback, RunsInEnglishAndCancels) {
   WIZARDRUN run(GetParam());
   ASSERT_TRUE(run.Wizard);
-  ASSERT_EQ(run.NextHeading(""), "Welcome");
+  ASSERT_EQ(run.NextHeading(""), "Welcome to ");
   EXPECT_EQ(run.Text(IDC_WIZARD_CANCEL), "Cancel");
   UIDRIVER::PressKey(run.Wizard, VK_ESCAPE);
   HWND question = UIDRIVER::WaitForMessageBox(run.Wizard, TIMEOUT);

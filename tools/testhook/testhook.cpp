@@ -2,6 +2,7 @@
 // itself, and answers SetupHook with the number in hookanswer.txt beside itself (1 without that file). Two
 // administrative tasks of its own make the program fault: "CRASHAV" writes through a null pointer,
 // "CRASHSTACK" recurses until the stack is gone; both first record the faulting thread's id.
+// With the environment variable TESTHOOK_THREADS set, each line ends in the id of the thread that sent it.
 #include <windows.h>
 
 #include <stdint.h>
@@ -31,7 +32,10 @@ void Record(const char *line) {
   FILE *log = fopen(path, "a");
   if (!log)
     return;
-  fprintf(log, "%s\n", line);
+  if (GetEnvironmentVariableA("TESTHOOK_THREADS", nullptr, 0) > 0)
+    fprintf(log, "%s thread=%lu\n", line, GetCurrentThreadId());
+  else
+    fprintf(log, "%s\n", line);
   fclose(log);
 }
 

@@ -56,20 +56,25 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM param) {
   return FALSE;
 }
 
-struct OWNEDSEARCH {
+// A box of owner, or of any owner in process ProcessId when that is not 0.
+struct BOXSEARCH {
   HWND Owner;
+  DWORD ProcessId;
   HWND Found;
 };
 
 // A standard message box is a dialog with the message static 0xFFFF.
-BOOL CALLBACK MatchOwnedBox(HWND window, LPARAM param) {
-  OWNEDSEARCH *search = reinterpret_cast<OWNEDSEARCH *>(param);
-  if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != search->Owner || ClassOf(window) != "#32770" ||
-      !GetDlgItem(window, 0xFFFF))
+BOOL CALLBACK MatchBox(HWND window, LPARAM param) {
+  BOXSEARCH *search = reinterpret_cast<BOXSEARCH *>(param);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  bool mine = search->ProcessId ? process == search->ProcessId : GetWindow(window, GW_OWNER) == search->Owner;
+  if (!mine || !IsWindowVisible(window) || ClassOf(window) != "#32770" || !GetDlgItem(window, 0xFFFF))
     return TRUE;
   search->Found = window;
   return FALSE;
 }
+
 
 CONTROLINFO Describe(HWND child) {
   std::string classname = ClassOf(child);
@@ -91,6 +96,16 @@ template <typename CONDITION> bool WaitUntil(CONDITION condition, int timeoutms)
       return false;
     Sleep(POLLMS);
   }
+}
+
+HWND WaitForBox(BOXSEARCH search, int timeoutms) {
+  WaitUntil(
+      [&] {
+        EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&search));
+        return search.Found != nullptr;
+      },
+      timeoutms);
+  return search.Found;
 }
 
 // Where a key of a person would go: the focused control of window's active thread, else window itself.
@@ -135,15 +150,10 @@ HWND WaitForWindow(const char *caption, const char *classname, DWORD processid, 
   return found;
 }
 
-HWND WaitForMessageBox(HWND owner, int timeoutms) {
-  OWNEDSEARCH search = {owner, nullptr};
-  WaitUntil(
-      [&] {
-        EnumWindows(MatchOwnedBox, reinterpret_cast<LPARAM>(&search));
-        return search.Found != nullptr;
-      },
-      timeoutms);
-  return search.Found;
+HWND WaitForMessageBox(HWND owner, int timeoutms) { return WaitForBox({owner, 0, nullptr}, timeoutms); }
+
+HWND WaitForProcessMessageBox(DWORD processid, int timeoutms) {
+  return WaitForBox({nullptr, processid, nullptr}, timeoutms);
 }
 
 std::vector<CONTROLINFO> ListControls(HWND window) {
@@ -294,6 +304,11 @@ std::string WaitForTextChange(HWND window, int id, const std::string &before, in
       },
       timeoutms);
   return now;
+}
+
+bool WaitForIdle(HWND window, int timeoutms) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(timeoutms), &result) != 0;
 }
 
 bool WaitForEnabled(HWND window, int id, int timeoutms) {

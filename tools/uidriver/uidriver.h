@@ -28,6 +28,9 @@ struct CONTROLINFO {
 HWND WaitForWindow(const char *caption, const char *classname, DWORD processid, int timeoutms);
 // Waits for a standard message box owned by owner (a box with its message static); NULL after timeoutms.
 HWND WaitForMessageBox(HWND owner, int timeoutms);
+// Waits for a standard message box of process processid, owned or not (a worker thread's box has no
+// owner); NULL after timeoutms.
+HWND WaitForProcessMessageBox(DWORD processid, int timeoutms);
 // All descendants of window (a wizard's page controls included), parents before their children.
 std::vector<CONTROLINFO> ListControls(HWND window);
 std::string GetText(HWND window);
@@ -62,6 +65,8 @@ bool PickListEntry(HWND window, int id, const char *text);
 bool PickListEntries(HWND window, int id, const std::vector<std::string> &texts);
 // Waits until control id's text differs from before; the new text, or before after timeoutms.
 std::string WaitForTextChange(HWND window, int id, const std::string &before, int timeoutms);
+// Waits until window's thread takes its next message (a page has been filled and runs its loop).
+bool WaitForIdle(HWND window, int timeoutms);
 // Waits until control id is enabled and visible; false after timeoutms.
 bool WaitForEnabled(HWND window, int id, int timeoutms);
 // Waits until window is destroyed; false after timeoutms.
