@@ -23,7 +23,7 @@ const int TIMEOUT = 10000;
 const char *const PRODUCT = "Demo Notes 2.5";
 const char *const SETUPCFG = "AppName=Demo Notes\r\nAppVersion=2.5\r\n";
 
-const char *const WELCOME = "Welcome";
+const char *const WELCOME = "Welcome to "; // the install session appends the product
 const char *const LICENSE = "License Agreement";
 const char *const DIRECTORY = "Installation Folder";
 
