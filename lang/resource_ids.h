@@ -30,6 +30,10 @@
 #define IDC_DIRECTORY_FOLDERLABEL (IDC_DIRECTORY_FOLDER + 55000)
 #define IDC_DIRECTORY_BROWSE 101
 #define IDD_LICENSE 2003
+/* The licence page: the agreement, the box that accepts it, the Print button. */
+#define IDC_LICENSE_TEXT 201
+#define IDC_LICENSE_AGREE 301
+#define IDC_LICENSE_PRINT 101
 #define IDD_STARTMENU 2005
 /* The program group page: where the group goes, and the desktop shortcut. */
 #define IDC_STARTMENU_USER 401
