@@ -22,6 +22,7 @@ using UIDRIVER::GetText;
 
 const int TIMEOUT = 15000;
 const char LICENSE[] = "License Agreement";
+const char STARTMENU[] = "Start Menu and Desktop";
 
 const char DEMOCFG[] = "AppName=Demo Notes\r\n"
                        "AppVersion=1.00\r\n"
@@ -31,6 +32,9 @@ const char DEMOCFG[] = "AppName=Demo Notes\r\n"
                        "WelcomeMsg=Demo Notes keeps your notes at hand.\r\nmore\r\n"
                        "WelcomeMsg.de=Demo Notes h\xe4lt Ihre Notizen griffbereit.\r\n"
                        "Advertise=advert.cfg\r\n"
+                       "StartmenuName=OrLix Test Demo Notes\r\n"
+                       "StartmenuOpts=Read Me;readme.txt\r\n"
+                       "StartmenuUninstall=1\r\n"
                        "FinishMsg=Demo Notes is ready.\r\n"
                        "FinishMsg.de=Demo Notes ist bereit.\r\n";
 const char ADVERT[] = "Product=Demo Sketch\r\n"
@@ -40,6 +44,31 @@ const char ADVERT[] = "Product=Demo Sketch\r\n"
 
 bool Checked(HWND wizard, int id) { return SendMessageA(Control(wizard, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 bool Enabled(HWND wizard, int id) { return IsWindowEnabled(Control(wizard, id)) != FALSE; }
+
+const char UNINSTALLKEY[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OrLixTestDemoNotes";
+
+// The user's program group of the demo configuration.
+std::string ProgramGroup() {
+  char folder[MAX_PATH] = "";
+  DWORD size = sizeof(folder);
+  RegGetValueA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "Programs",
+               RRF_RT_REG_SZ, nullptr, folder, &size);
+  return std::string(folder) + "\\OrLix Test Demo Notes";
+}
+
+std::string RecordValue(const char *name) {
+  char text[1024] = "";
+  DWORD size = sizeof(text);
+  if (RegGetValueA(HKEY_LOCAL_MACHINE, UNINSTALLKEY, name, RRF_RT_REG_SZ, nullptr, text, &size) != ERROR_SUCCESS)
+    return "<none>";
+  return text;
+}
+
+// The shell shows the new program group once the install is complete; closes that window.
+bool CloseProgramGroupWindow() {
+  HWND group = UIDRIVER::WaitForWindow("OrLix Test Demo Notes", "ExplorerWClass", 0, TIMEOUT);
+  return group && UIDRIVER::CloseWindow(group) && UIDRIVER::WaitForClose(group, TIMEOUT);
+}
 
 std::string Screenshot(const char *name) { return TESTSUPPORT::Env("ORLIX_SCREENSHOT_DIR") + "\\" + name; }
 
@@ -53,6 +82,14 @@ public:
     if (hooked)
       Setup.AddTool("testhook.dll", "SETUPHOOK.dll");
   }
+  // What the program group page made.
+  ~INSTALLRUN() {
+    Setup.Wait(TIMEOUT);
+    TESTSUPPORT::RemoveTree(ProgramGroup());
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, UNINSTALLKEY);
+  }
+  INSTALLRUN(const INSTALLRUN &) = delete;
+  INSTALLRUN &operator=(const INSTALLRUN &) = delete;
   bool Start(const std::string &arguments = "") {
     Log = Setup.File("run.log");
     if (!Setup.Start(arguments + " /NOASSERT /LOGIT:" + Log))
@@ -137,23 +174,35 @@ TEST(Install, DemoRunsFromWelcomeToFinish) {
   ASSERT_EQ(run.Accept(), "Installation Folder");
   EXPECT_EQ(run.Text(IDC_DIRECTORY_FOLDER), ProgramFiles() + "OrLix\\Demo Notes");
   run.Shot("install-english-3-folder.png");
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), STARTMENU);
+  EXPECT_TRUE(Checked(run.Wizard, IDC_STARTMENU_USER));
+  run.Shot("install-english-4-startmenu.png");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "More From the Makers of Demo Notes");
+  EXPECT_TRUE(TESTSUPPORT::FileExists(ProgramGroup() + "\\Read Me.lnk"));
+  EXPECT_TRUE(TESTSUPPORT::FileExists(ProgramGroup() + "\\Uninstall Demo Notes.lnk"));
+  EXPECT_EQ(RecordValue("UninstallStartmenu"), ProgramGroup());
+  EXPECT_EQ(RecordValue("UninstallStartmenuFiles"), "Read Me|Uninstall Demo Notes");
   EXPECT_EQ(run.Text(IDC_WIZARD_DESCRIPTION), "You may also like Demo Sketch.");
   EXPECT_EQ(run.Text(IDC_ADVERTISE_TEASER1), "Thank you for installing Demo Notes");
   EXPECT_EQ(run.Text(IDC_ADVERTISE_TEASER2), "Have a look at Demo Sketch");
   EXPECT_EQ(run.PageText(IDC_ADVERTISE_URL), "https://www.example.com/sketch");
-  run.Shot("install-english-4-advert.png");
+  run.Shot("install-english-5-advert.png");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Setup Complete");
   EXPECT_EQ(run.Text(IDC_WIZARD_DESCRIPTION), "Demo Notes has been installed on your computer.");
   EXPECT_EQ(run.Text(IDC_FINISH_TEXT), "Demo Notes is ready.");
-  run.Shot("install-english-5-finish.png");
+  run.Shot("install-english-6-finish.png");
   ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL));
   EXPECT_EQ(run.Finish(), 0);
   ASSERT_EQ(run.Setup.Boxes().size(), 1u);
   EXPECT_EQ(run.Setup.Boxes()[0], "OrLix Setup Demo Notes|Demo Notes has been installed successfully.");
+  EXPECT_TRUE(CloseProgramGroupWindow());
   std::string pages;
-  for (int step = 1; step <= 7; step++)
-    pages += "NewSetupHook 5 " + std::to_string(step) + "\nNewSetupHook 6 " + std::to_string(step) + "\n";
+  for (int step = 1; step <= 7; step++) {
+    pages += "NewSetupHook 5 " + std::to_string(step) + "\n";
+    if (step == 5) // the group folder, then the product key once the shortcuts are made
+      pages += "NewSetupHook 9 0 " + ProgramGroup() + "\nNewSetupHook 10 0 OrLixTestDemoNotes\n";
+    pages += "NewSetupHook 6 " + std::to_string(step) + "\n";
+  }
   std::string hooks = run.Hooks();
   hooks.erase(0, hooks.find("SetupHook 1 ")); // the library's own line about its loading goes first
   EXPECT_EQ(hooks, "SetupHook 1 <null>\nNewSetupHook 0 0\nNewSetupHook 1 9\n" + pages + "SetupHook 2 " +
@@ -189,17 +238,21 @@ TEST(Install, GermanModuleAndLanguageKeys) {
   ASSERT_TRUE(UIDRIVER::SetCheck(run.Wizard, IDC_LICENSE_AGREE, true));
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Zielordner");
   run.Shot("install-german-3-folder.png");
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Startmen\xfc und Desktop");
+  run.Shot("install-german-4-startmenu.png");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Mehr von den Machern von Demo Notes");
+  EXPECT_TRUE(TESTSUPPORT::FileExists(ProgramGroup() + "\\Demo Notes deinstallieren.lnk"));
   EXPECT_EQ(run.Text(IDC_ADVERTISE_TEASER1), "Danke, dass Sie Demo Notes gew\xe4hlt haben");
-  run.Shot("install-german-4-advert.png");
+  run.Shot("install-german-5-advert.png");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation abgeschlossen");
   EXPECT_EQ(run.Text(IDC_FINISH_TEXT), "Demo Notes ist bereit.");
   EXPECT_EQ(run.Text(IDC_WIZARD_CANCEL), "&Fertig stellen");
-  run.Shot("install-german-5-finish.png");
+  run.Shot("install-german-6-finish.png");
   ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL));
   EXPECT_EQ(run.Finish(), 0);
   ASSERT_EQ(run.Setup.Boxes().size(), 1u);
   EXPECT_EQ(run.Setup.Boxes()[0], "OrLix Installation Demo Notes|Demo Notes wurde erfolgreich installiert.");
+  EXPECT_TRUE(CloseProgramGroupWindow());
 }
 
 // Types folder into the directory page, leaves it with button and comes back to read what it holds.
@@ -320,7 +373,7 @@ TEST(Install, HandheldPackageInstallsBesideTheApplicationManager) {
   INSTALLRUN run(std::string(DEMOCFG) + "ActiveSyncInstall=1\r\n");
   ASSERT_TRUE(run.Start());
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), LICENSE);
-  ASSERT_EQ(run.Accept(), "More From the Makers of Demo Notes") << "the folder page is not shown";
+  ASSERT_EQ(run.Accept(), "More From the Makers of Demo Notes") << "neither folder nor program group page is shown";
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Setup Complete");
   ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL));
   EXPECT_EQ(run.Finish(), 0);
@@ -336,8 +389,6 @@ TEST(Install, ProductKeyWithABackslashStops) {
   EXPECT_NE(run.Setup.Boxes()[0].find("(IniKey)"), std::string::npos) << run.Setup.Boxes()[0];
   EXPECT_EQ(run.Hooks().find("SetupHook 1"), std::string::npos);
 }
-
-const char UNINSTALLKEY[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OrLixTestDemoNotes";
 
 // An earlier installation of the product in folder, at version.
 class EARLIER {
@@ -432,6 +483,8 @@ TEST_P(DeleteAfterExtract, DeletesOnlyWhatACompletedRunPutThere) {
   ASSERT_TRUE(run.Start());
   if (GetParam().Finish) {
     ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation Folder");
+    ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), STARTMENU);
+    EXPECT_TRUE(Checked(run.Wizard, IDC_STARTMENU_NONE)) << "a repair makes no group by default";
     ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "More From the Makers of Demo Notes");
     ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Setup Complete");
     ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL));
