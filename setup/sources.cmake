@@ -12,6 +12,8 @@ list(APPEND ORLIXCORE_SOURCES
   setup/installpaths.cpp
   setup/main.cpp
   setup/productkey.cpp
+  setup/relocation.cpp
+  setup/removemodepage.cpp
   setup/producthooks.cpp
   setup/setupcfg.cpp
   setup/setupdialog.cpp
