@@ -18,14 +18,6 @@ namespace {
 const int NAME_BYTES = 16;
 const int ATTEMPTS = 8;
 
-struct LOCALTRAITS {
-  typedef HLOCAL TYPE;
-  static TYPE Empty() { return nullptr; }
-  static bool IsValid(TYPE value) { return value != nullptr; }
-  static void Close(TYPE value) { LocalFree(value); }
-};
-typedef OWNED<LOCALTRAITS> OWNEDLOCAL;
-
 STRING RandomName(const char *prefix) {
   unsigned char bytes[NAME_BYTES];
   if (!SystemFunction036(bytes, sizeof(bytes)))
