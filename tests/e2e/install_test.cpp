@@ -21,6 +21,7 @@ using UIDRIVER::Control;
 using UIDRIVER::GetText;
 
 const int TIMEOUT = 15000;
+const char LICENSE[] = "License Agreement";
 
 const char DEMOCFG[] = "AppName=Demo Notes\r\n"
                        "AppVersion=1.00\r\n"
@@ -38,6 +39,9 @@ const char ADVERT[] = "Product=Demo Sketch\r\n"
                       "Description=Demo Sketch turns your notes into drawings.\r\n";
 
 const char UNINSTALLKEY[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OrLixTestDemoNotes";
+
+bool Checked(HWND wizard, int id) { return SendMessageA(Control(wizard, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool Enabled(HWND wizard, int id) { return IsWindowEnabled(Control(wizard, id)) != FALSE; }
 
 std::string Screenshot(const char *name) { return TESTSUPPORT::Env("ORLIX_SCREENSHOT_DIR") + "\\" + name; }
 
@@ -98,6 +102,12 @@ public:
     UIDRIVER::WaitForIdle(Wizard, TIMEOUT);
     return Heading();
   }
+  // Ticks the agreement on the licence page and goes on: the next page's heading.
+  std::string Accept() {
+    EXPECT_EQ(Heading(), LICENSE);
+    EXPECT_TRUE(UIDRIVER::SetCheck(Wizard, IDC_LICENSE_AGREE, true));
+    return Press(IDC_WIZARD_NEXT);
+  }
   void Shot(const char *name) { EXPECT_TRUE(UIDRIVER::SaveScreenshot(Wizard, Screenshot(name).c_str())); }
   // Finishes the run: its exit code; the boxes it showed are in Setup.Boxes().
   int Finish() { return Setup.Wait(TIMEOUT * 2); }
@@ -142,13 +152,18 @@ TEST(Install, DemoRunsFromWelcomeToFinish) {
   EXPECT_FALSE(IsWindowEnabled(Control(run.Wizard, IDC_WELCOME_REPAIR)));
   EXPECT_FALSE(IsWindowEnabled(Control(run.Wizard, IDC_WELCOME_UPDATE)));
   run.Shot("install-english-1-welcome.png");
-  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation Folder");
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), LICENSE);
+  std::string licence = run.Text(IDC_LICENSE_TEXT);
+  EXPECT_EQ(licence.rfind("END-USER LICENSE AGREEMENT FOR Demo Notes 1.00\r\n", 0), 0u) << licence.substr(0, 80);
+  EXPECT_FALSE(Enabled(run.Wizard, IDC_WIZARD_NEXT)) << "Next waits for the agreement";
+  run.Shot("install-english-2-licence.png");
+  ASSERT_EQ(run.Accept(), "Installation Folder");
   EXPECT_EQ(run.Text(IDC_DIRECTORY_FOLDER), ProgramFiles() + "OrLix\\Demo Notes");
-  run.Shot("install-english-2-folder.png");
+  run.Shot("install-english-3-folder.png");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installing");
   ASSERT_TRUE(UIDRIVER::WaitForEnabled(run.Wizard, IDC_WIZARD_NEXT, TIMEOUT));
   EXPECT_EQ(run.PageText(IDC_COPYPAGE_STATUS), "All files have been copied. Click Next to continue.");
-  run.Shot("install-english-3-copy.png");
+  run.Shot("install-english-4-copy.png");
   std::string target = ProgramFiles() + "OrLix\\Demo Notes";
   EXPECT_EQ(ReadFile(target + "\\readme.txt"), "Demo Notes keeps your notes at hand.\r\n");
   EXPECT_EQ(ReadFile(target + "\\docs\\guide.txt"), "Start Demo Notes from the Start menu.\r\n");
@@ -160,11 +175,11 @@ TEST(Install, DemoRunsFromWelcomeToFinish) {
   EXPECT_EQ(run.Text(IDC_ADVERTISE_TEASER1), "Thank you for installing Demo Notes");
   EXPECT_EQ(run.Text(IDC_ADVERTISE_TEASER2), "Have a look at Demo Sketch");
   EXPECT_EQ(run.PageText(IDC_ADVERTISE_URL), "https://www.example.com/sketch");
-  run.Shot("install-english-4-advert.png");
+  run.Shot("install-english-5-advert.png");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Setup Complete");
   EXPECT_EQ(run.Text(IDC_WIZARD_DESCRIPTION), "Demo Notes has been installed on your computer.");
   EXPECT_EQ(run.Text(IDC_FINISH_TEXT), "Demo Notes is ready.");
-  run.Shot("install-english-5-finish.png");
+  run.Shot("install-english-6-finish.png");
   ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL));
   EXPECT_EQ(run.Finish(), 0);
   ASSERT_EQ(run.Setup.Boxes().size(), 1u);
@@ -204,20 +219,24 @@ TEST(Install, GermanModuleAndLanguageKeys) {
   EXPECT_EQ(run.Heading(), "Willkommen bei Demo Notes 1.00");
   EXPECT_EQ(run.Text(IDC_WIZARD_DESCRIPTION), "Demo Notes h\xe4lt Ihre Notizen griffbereit.");
   run.Shot("install-german-1-welcome.png");
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Lizenzvereinbarung");
+  EXPECT_FALSE(Enabled(run.Wizard, IDC_WIZARD_NEXT)) << "Next waits for the agreement";
+  run.Shot("install-german-2-licence.png");
+  ASSERT_TRUE(UIDRIVER::SetCheck(run.Wizard, IDC_LICENSE_AGREE, true));
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Zielordner");
-  run.Shot("install-german-2-folder.png");
+  run.Shot("install-german-3-folder.png");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation l\xe4uft");
   ASSERT_TRUE(UIDRIVER::WaitForEnabled(run.Wizard, IDC_WIZARD_NEXT, TIMEOUT));
   EXPECT_EQ(run.PageText(IDC_COPYPAGE_STATUS),
             "Alle Dateien wurden kopiert. Klicken Sie auf \x84Weiter\x93, um fortzufahren.");
-  run.Shot("install-german-3-copy.png");
+  run.Shot("install-german-4-copy.png");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Mehr von den Machern von Demo Notes");
   EXPECT_EQ(run.Text(IDC_ADVERTISE_TEASER1), "Danke, dass Sie Demo Notes gew\xe4hlt haben");
-  run.Shot("install-german-4-advert.png");
+  run.Shot("install-german-5-advert.png");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation abgeschlossen");
   EXPECT_EQ(run.Text(IDC_FINISH_TEXT), "Demo Notes ist bereit.");
   EXPECT_EQ(run.Text(IDC_WIZARD_CANCEL), "&Fertig stellen");
-  run.Shot("install-german-5-finish.png");
+  run.Shot("install-german-6-finish.png");
   ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL));
   EXPECT_EQ(run.Finish(), 0);
   ASSERT_EQ(run.Setup.Boxes().size(), 1u);
@@ -228,7 +247,7 @@ TEST(Install, GermanModuleAndLanguageKeys) {
 std::string FolderAfterBack(INSTALLRUN &run, const char *folder) {
   EXPECT_TRUE(UIDRIVER::TypeText(run.Wizard, IDC_DIRECTORY_FOLDER, folder));
   std::string heading = run.Press(IDC_WIZARD_BACK);
-  run.Press(IDC_WIZARD_NEXT);
+  run.Accept(); // the licence page asks for the agreement again
   EXPECT_EQ(run.Heading(), "Installation Folder") << "came back from " << heading;
   return run.Text(IDC_DIRECTORY_FOLDER);
 }
@@ -246,7 +265,8 @@ TEST(Install, DirectoryPageNormalisesTheFolder) {
   cfg.replace(cfg.find("InstallPath="), 29, "InstallPath=*D:\\\\Tools\\\\Demo");
   INSTALLRUN run(cfg);
   ASSERT_TRUE(run.Start());
-  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation Folder");
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), LICENSE);
+  ASSERT_EQ(run.Accept(), "Installation Folder");
   EXPECT_EQ(run.Text(IDC_DIRECTORY_FOLDER), "D:\\Tools\\Demo");
   EXPECT_EQ(FolderAfterBack(run, "E:\\"), "E:\\Demo Notes");
   // A relative folder keeps the page open with the focus on the field.
@@ -344,7 +364,8 @@ TEST(Install, HandheldPackageInstallsBesideTheApplicationManager) {
   TESTVALUE registered(HKEY_LOCAL_MACHINE, APPMANAGER, nullptr, manager.File("CEAppMgr.exe"));
   INSTALLRUN run(std::string(DEMOCFG) + "ActiveSyncInstall=1\r\n");
   ASSERT_TRUE(run.Start());
-  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installing") << "the folder page is not shown";
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), LICENSE);
+  ASSERT_EQ(run.Accept(), "Installing") << "the folder page is not shown";
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "More From the Makers of Demo Notes");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Setup Complete");
   ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL));
@@ -381,9 +402,6 @@ public:
   EARLIER &operator=(const EARLIER &) = delete;
 };
 
-bool Checked(HWND wizard, int id) { return SendMessageA(Control(wizard, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
-bool Enabled(HWND wizard, int id) { return IsWindowEnabled(Control(wizard, id)) != FALSE; }
-
 struct EARLIERCASE {
   const char *Name;
   const char *Installed;
@@ -406,7 +424,13 @@ TEST_P(EarlierInstallation, OffersRepairOrUpdateAndKeepsItsFolder) {
   EXPECT_TRUE(Checked(run.Wizard, GetParam().Checked));
   EXPECT_EQ(Enabled(run.Wizard, IDC_WELCOME_REPAIR), GetParam().Repair);
   EXPECT_EQ(Enabled(run.Wizard, IDC_WELCOME_UPDATE), GetParam().Update);
-  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation Folder");
+  // A repair keeps the licence the user accepted before.
+  if (GetParam().Checked == IDC_WELCOME_REPAIR) {
+    ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation Folder");
+  } else {
+    ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), LICENSE);
+    ASSERT_EQ(run.Accept(), "Installation Folder");
+  }
   EXPECT_EQ(run.Text(IDC_DIRECTORY_FOLDER), folder.Path());
   EXPECT_EQ(Enabled(run.Wizard, IDC_DIRECTORY_FOLDER), GetParam().Checked == IDC_WELCOME_NEW);
   EXPECT_EQ(CancelRun(run), 0);
@@ -426,7 +450,8 @@ TEST(Install, ChosenFolderWithFilesGetsAFolderOfTheProductsName) {
   TESTSUPPORT::WriteFile(own.File("mine.txt"), "the user's own file");
   INSTALLRUN run(DEMOCFG);
   ASSERT_TRUE(run.Start());
-  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation Folder");
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), LICENSE);
+  ASSERT_EQ(run.Accept(), "Installation Folder");
   EXPECT_EQ(InstalledFolder(run, own.Path().c_str()), own.Path() + "\\Demo Notes");
   EXPECT_TRUE(TESTSUPPORT::FileExists(own.Path() + "\\Demo Notes\\readme.txt"));
   EXPECT_EQ(ReadFile(own.File("mine.txt")), "the user's own file");
