@@ -149,9 +149,10 @@ void RunLauncher(const char *programpath) {
 
 void BuildUninstallSteps(SETUPSTEP *steps) {
   const SETUPSTEP table[] = {
-      {STEPUNINSTALL, IDS_FEEDBACK_HEADING, IDS_FEEDBACK_DESCRIPTION, IDD_FEEDBACK, 0, FeedbackPage, 0},
+      {STEPUNINSTALL, IDS_UNINSTALL_FEEDBACK_HEADING, IDS_UNINSTALL_FEEDBACK_DESCRIPTION, IDD_FEEDBACK, 0, FeedbackPage,
+       0},
       {STEPREMOVEMODE, IDS_REMOVEMODE_HEADING, IDS_REMOVEMODE_DESCRIPTION, IDD_REMOVEMODE, 0, RemoveModePage, 0},
-      {STEPFINISH, IDS_REMOVAL_HEADING, IDS_REMOVAL_DESCRIPTION, IDD_REMOVAL, 0, RemovalPage, 0},
+      {STEPFINISH, IDS_REMOVE_HEADING, IDS_REMOVE_DESCRIPTION, IDD_REMOVEPAGE, 0, RemovePage, 0},
   };
   for (int i = 0; i < UNINSTALL_STEPCOUNT; i++)
     steps[i] = SETUPSTEP{0, 0, 0, 0, 0, nullptr, 0};
@@ -164,8 +165,9 @@ void BuildUninstallSteps(SETUPSTEP *steps) {
 // rather than skip, since a skip would repeat Back from the next page and leave the table at its start.
 int FeedbackPage(SETUPDIALOGBOX *, DATADIALOG *) { return SETUPDIALOG_NEXT; }
 
-// Stands in for the removal page until it is built: the wizard finishes without removing anything.
-int RemovalPage(SETUPDIALOGBOX *, DATADIALOG *) { return SETUPDIALOG_CANCEL; }
+// Stands in for the removal page (with template 2015 and strings 2936 and 2937 of lang/uninstallpages.rc)
+// until it is built: the wizard finishes without removing anything.
+int RemovePage(SETUPDIALOGBOX *, DATADIALOG *) { return SETUPDIALOG_CANCEL; }
 
 void Uninstall(const char *programpath) {
   RunLauncher(programpath);
