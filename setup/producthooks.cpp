@@ -7,6 +7,7 @@
 #include "framework/app/orlix.h"
 #include "lang/resource_ids.h"
 #include "setup/installsteps.h"
+#include "setup/qorproduct.h"
 
 namespace {
 
@@ -32,6 +33,22 @@ void TraceQor(int32_t event, int32_t value, void *object) {
   LOGIT("SETUP::NewSetupHookQOR %d %d %p\n", static_cast<int>(event), static_cast<int>(value), object);
 }
 
+// The Start-menu folder of an older version in the same folder, found at event 9 for event 10.
+STRING OldStartMenu[2];
+
+// What versions 5 and 6 do alike after the pages: older entries, the data folder on uninstall, the start.
+void ActOnLaterEvents(int version, int32_t event, intptr_t a, void *object) {
+  STRING &oldstartmenu = OldStartMenu[version == 5 ? 0 : 1];
+  if (event == 9)
+    oldstartmenu = QorOlderStartMenu(version);
+  else if (event == 10)
+    QorRemoveOlderEntries(version, oldstartmenu);
+  else if (event == 11)
+    QorOfferDataFolderRemoval(version, reinterpret_cast<HWND>(a), reinterpret_cast<intptr_t>(object));
+  else if (event == 13)
+    QorStartProduct();
+}
+
 } // namespace
 
 int __stdcall NewSetupHookQor4(int32_t event, int32_t value, intptr_t, intptr_t, intptr_t, void *object) {
@@ -39,17 +56,19 @@ int __stdcall NewSetupHookQor4(int32_t event, int32_t value, intptr_t, intptr_t,
   return 1;
 }
 
-int __stdcall NewSetupHookQor5(int32_t event, int32_t value, intptr_t, intptr_t, intptr_t, void *object) {
+int __stdcall NewSetupHookQor5(int32_t event, int32_t value, intptr_t a, intptr_t, intptr_t, void *object) {
   TraceQor(event, value, object);
   if (event == 0 && object)
     InsertQorPages(static_cast<SETUPSTEP *>(object), "qorsetuphook5", 187, 211);
+  ActOnLaterEvents(5, event, a, object);
   return 1;
 }
 
-int __stdcall NewSetupHookQor6(int32_t event, int32_t value, intptr_t, intptr_t, intptr_t, void *object) {
+int __stdcall NewSetupHookQor6(int32_t event, int32_t value, intptr_t a, intptr_t, intptr_t, void *object) {
   TraceQor(event, value, object);
   if (event == 0 && object)
     InsertQorPages(static_cast<SETUPSTEP *>(object), "qorsetuphook6", 246, 270);
+  ActOnLaterEvents(6, event, a, object);
   return 1;
 }
 

@@ -13,6 +13,9 @@ list(APPEND ORLIXCORE_SOURCES
   setup/main.cpp
   setup/productkey.cpp
   setup/producthooks.cpp
+  setup/qoradmin.cpp
+  setup/qormigrate.cpp
+  setup/qorproduct.cpp
   setup/setupcfg.cpp
   setup/setupdialog.cpp
   setup/setupstate.cpp
