@@ -13,6 +13,8 @@ list(APPEND ORLIXCORE_SOURCES
   setup/main.cpp
   setup/productkey.cpp
   setup/producthooks.cpp
+  setup/qordatafolder.cpp
+  setup/qorstate.cpp
   setup/setupcfg.cpp
   setup/setupdialog.cpp
   setup/setupstate.cpp
