@@ -14,7 +14,12 @@ list(APPEND ORLIXCORE_SOURCES
   setup/productkey.cpp
   setup/producthooks.cpp
   setup/qordatafolder.cpp
+  setup/qordatapage.cpp
+  setup/qordirectory.cpp
+  setup/qorsearch.cpp
   setup/qorstate.cpp
+  setup/qorusagepage.cpp
+  setup/qorvariants.cpp
   setup/setupcfg.cpp
   setup/setupdialog.cpp
   setup/setupstate.cpp
