@@ -90,10 +90,15 @@
 #define IDS_QOR_FOLDER_ALLUSERS 2932
 #define IDS_QOR_FOLDER_CUSTOM 2933
 #define IDS_QOR_FOLDER_APPDATA 2934
-/* The question whether to take an earlier version's settings over (%s: its folder), and the usage
-   variants separated by "|". */
-#define IDS_QOR_ASK_TAKEOVER 2950
+/* The usage page's variants, separated by "|". */
 #define IDS_QOR_USAGE_VARIANTS 2951
+/* The QOR hooks' questions: taking over the earlier version's settings (a printf format with the earlier
+   folder), and deleting the data folder on uninstall (two parts, with "$PROGRAM" and "$DIR"). */
+#define IDS_QOR_ASK_TAKEOVER 2950
+#define IDS_QOR_ASK_DELETE_DATA 3010
+#define IDS_QOR_ASK_DELETE_DATA_FOLDER 3011
+/* The uninstall wizard's caption, also the title of its questions. */
+#define IDS_UNINSTALL_CAPTION 2901
 /* The suffix that marks this language's keys in "setup.cfg" and the advertisement file. */
 #define IDS_CONFIG_LANGUAGE_SUFFIX 2980
 #define IDS_ERROR_NO_CEAPPMGR 2983

@@ -9,6 +9,7 @@
 #include "lang/resource_ids.h"
 #include "setup/installsteps.h"
 #include "setup/qorhooks.h"
+#include "setup/qorproduct.h"
 
 namespace {
 
@@ -38,21 +39,34 @@ void TraceQor(int32_t event, int32_t value, void *object) {
 HWND Window(intptr_t handle) { return reinterpret_cast<HWND>(handle); }
 
 // The events versions 5 and 6 share; what differs is in their variant.
-void DispatchQor(const QORVARIANT &variant, int32_t event, int32_t value, intptr_t page) {
+void DispatchQor(const QORVARIANT &variant, int32_t event, int32_t value, intptr_t a, intptr_t b, void *object) {
+  QORSTATE &state = *variant.State;
   switch (event) {
   case 1:
     if (variant.Version == 6)
-      QorFindEarlierV6(*variant.State, value);
+      QorFindEarlierV6(state, value);
     else
-      QorFindEarlierV5(*variant.State, value);
+      QorFindEarlierV5(state, value);
     break;
   case 5:
     if (value == STEPDIRECTORY)
-      QorDirectoryHint(variant, Window(page));
+      QorDirectoryHint(variant, Window(b));
     break;
   case 6:
     if (value == STEPDIRECTORY)
-      variant.State->ExistingInstall = QorExistingInstall(variant, Window(page));
+      state.ExistingInstall = QorExistingInstall(variant, Window(b));
+    break;
+  case 9:
+    state.OldStartMenu = QorOlderStartMenu(variant.Version);
+    break;
+  case 10:
+    QorRemoveOlderEntries(variant.Version, state.OldStartMenu);
+    break;
+  case 11:
+    QorOfferDataFolderRemoval(variant.Version, Window(a), reinterpret_cast<intptr_t>(object));
+    break;
+  case 13:
+    QorStartProduct();
     break;
   default:
     break;
@@ -72,21 +86,21 @@ int __stdcall NewSetupHookQor4(int32_t event, int32_t value, intptr_t, intptr_t 
   return 1;
 }
 
-int __stdcall NewSetupHookQor5(int32_t event, int32_t value, intptr_t, intptr_t b, intptr_t, void *object) {
+int __stdcall NewSetupHookQor5(int32_t event, int32_t value, intptr_t a, intptr_t b, intptr_t, void *object) {
   TraceQor(event, value, object);
   if (event == 0 && object)
     InsertQorPages(static_cast<SETUPSTEP *>(object), "qorsetuphook5", 187, 211, Qor5UsagePage, Qor5DataFolderPage);
   else
-    DispatchQor(Qor5Variant, event, value, b);
+    DispatchQor(Qor5Variant, event, value, a, b, object);
   return 1;
 }
 
-int __stdcall NewSetupHookQor6(int32_t event, int32_t value, intptr_t, intptr_t b, intptr_t, void *object) {
+int __stdcall NewSetupHookQor6(int32_t event, int32_t value, intptr_t a, intptr_t b, intptr_t, void *object) {
   TraceQor(event, value, object);
   if (event == 0 && object)
     InsertQorPages(static_cast<SETUPSTEP *>(object), "qorsetuphook6", 246, 270, Qor6UsagePage, Qor6DataFolderPage);
   else
-    DispatchQor(Qor6Variant, event, value, b);
+    DispatchQor(Qor6Variant, event, value, a, b, object);
   return 1;
 }
 

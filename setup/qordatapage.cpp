@@ -6,7 +6,9 @@
 #include "framework/text/paths.h"
 #include "framework/ui/wincontrols_win32.h"
 #include "lang/resource_ids.h"
+#include "setup/qoradmin.h"
 #include "setup/qorhooks.h"
+#include "setup/qorproduct.h"
 #include "setup/setupcfg.h"
 
 namespace {
@@ -14,26 +16,16 @@ namespace {
 const int CUSTOMFOLDER_MAXLENGTH = 64;
 const int RADIOS[] = {IDC_QOR_TYPE1, IDC_QOR_TYPE2, IDC_QOR_TYPE3, IDC_QOR_TYPE4, IDC_QOR_TYPE5};
 
-// The folder names of the page's language.
-struct QORNAMES {
-  STRING Profile;
-  STRING Sub;
-};
-
-QORNAMES Names(const QORVARIANT &variant) {
-  int german = variant.State->HookLanguage == 7 ? 1 : 0;
-  return QORNAMES{STRING(variant.ProfileFolder[german]), STRING(variant.SubFolder[german])};
-}
-
 int Radio(int type) { return RADIOS[type - 1]; }
 
 // Each version orders the kinds of folder differently on the same page: the captions follow the version.
-void PreparePage(const QORVARIANT &variant, const QORNAMES &names, HWND page) {
+void PreparePage(const QORVARIANT &variant, HWND page) {
+  int language = variant.State->HookLanguage;
   for (int type = 1; type <= 5; type++) {
-    STRING caption = OSYS::GetStringFromResource(variant.Folders[type - 1].Caption);
-    caption.Replace("$(PATH)", names.Profile.Ptr(), TRUE);
+    STRING caption = OSYS::GetStringFromResource(variant.FolderCaptions[type - 1]);
+    caption.Replace("$(PATH)", QorProfileFolderName(variant.Version, language).Ptr(), TRUE);
     if (type == variant.SubFolderType)
-      caption = caption + " (" + PATHS::Join(InstallDir, names.Sub) + ")";
+      caption = caption + " (" + PATHS::Join(InstallDir, QorSubfolderName(language)) + ")";
     CONTROL(page, Radio(type)).SetText(caption.Ptr());
   }
   CONTROL(page, Radio(variant.CommonType)).Enable(CommonProgramGroup.ToInt() != 0);
@@ -61,27 +53,19 @@ int RunConfigured(STRING &type, STRING &custom, SETUPDIALOGBOX *wizard) {
   return CfgNumber(SetupCfg, "InstallSkipQorDataFolder") ? SETUPDIALOG_NEXT : wizard->RunPage();
 }
 
-// The real folder D and the value "admin.ini" names it by, from the folder type's row.
-QORDATACHOICE Choice(const QORVARIANT &variant, const QORNAMES &names, const STRING &type, const STRING &custom) {
-  int index = type.ToInt();
-  const QORFOLDERROW &row = variant.Folders[index >= 1 && index <= 5 ? index - 1 : 0];
+QORDATACHOICE Choice(const QORVARIANT &variant, const STRING &type, const STRING &custom) {
+  const QORSTATE &state = *variant.State;
   QORDATACHOICE choice;
   choice.Version = variant.Version;
-  choice.FolderType = type;
-  switch (row.Base) {
-  case QORFOLDER_PROFILE:
-    choice.DataFolder = STRING("%USERPROFILE%\\") + names.Profile;
-    break;
-  case QORFOLDER_INSTALL:
-    choice.DataFolder = PATHS::Join(InstallDir, names.Sub);
-    break;
-  case QORFOLDER_CUSTOM:
-    choice.DataFolder = custom;
-    break;
-  default:
-    choice.DataFolder = row.Fixed;
-  }
-  choice.ConfigValue = row.ValueRoot ? STRING(row.ValueRoot) + "\\" + names.Sub : choice.DataFolder;
+  choice.FolderType = type.ToInt();
+  choice.CustomFolder = custom;
+  choice.Language = state.HookLanguage;
+  choice.UsageType = state.UsageType;
+  choice.Subsystems1 = state.Subsystems1;
+  choice.Subsystems2 = state.Subsystems2;
+  choice.HomePath = state.HomePath;
+  choice.WorkPath = state.WorkPath;
+  choice.PreviousVersion = state.PreviousVersion;
   return choice;
 }
 
@@ -90,17 +74,16 @@ int DataFolderPage(const QORVARIANT &variant, SETUPDIALOGBOX *wizard, DATADIALOG
   STRING type("1");
   STRING custom = FILENAME("%USERPROFILE%");
   STRING browse("");
-  QORNAMES names = Names(variant);
   if (InstallTypeChoice.ToInt() != 0 || state.ExistingInstall || FILENAME(InstallDir, STRING("admin.ini")).Exists()) {
-    QorKeepExistingInstall(variant.Version, state);
+    QorKeepConfiguration(variant.Version);
     return SETUPDIALOG_SKIP;
   }
-  PreparePage(variant, names, page->Hwnd());
+  PreparePage(variant, page->Hwnd());
   AddItems(variant, page, &type, &custom, &browse);
   int result = variant.ReadsConfiguration ? RunConfigured(type, custom, wizard) : wizard->RunPage();
   // Only Next commits the choice: after Back the user comes here again and may choose otherwise.
   if (result == SETUPDIALOG_NEXT)
-    QorApplyDataFolder(Choice(variant, names, type, custom), state, wizard->Hwnd());
+    QorApplyDataFolder(Choice(variant, type, custom), wizard->Hwnd());
   return result;
 }
 

@@ -1,45 +1,21 @@
 // The QOR hooks on the install-directory page: the hint about an earlier version, the test whether the
 // chosen folder already holds the product, and version 4's offer to take the earlier settings over.
-#include <string.h>
 #include <windows.h>
 
 #include "framework/app/orlix.h"
 #include "framework/app/orlix_win32.h"
 #include "framework/os/osys_win32.h"
 #include "framework/os/osysfile.h"
-#include "framework/os/registry.h"
 #include "framework/ui/wincontrols_win32.h"
 #include "lang/resource_ids.h"
+#include "setup/qoradmin.h"
 #include "setup/qorhooks.h"
+#include "setup/qormigrate.h"
 #include "setup/setupstate.h"
 
 namespace {
 
-const char ADMININI[] = "admin.ini";
-
 STRING FolderOnPage(HWND page) { return CONTROL(page, IDC_DIRECTORY_FOLDER).GetText(); }
-
-BOOL SameContent(const FILENAME &one, const FILENAME &other) {
-  BINARY first, second;
-  if (!first.Load(one.Ptr(), "rb") || !second.Load(other.Ptr(), "rb") || first.Length() != second.Length())
-    return FALSE;
-  return first.Length() == 0 || memcmp(first.Data(), second.Data(), static_cast<size_t>(first.Length())) == 0;
-}
-
-// A configuration left in the chosen folder goes to "admin.ini.bak" beside the setup program, so that the
-// new install starts afresh. It is deleted only once its copy is verified: an existing backup or a folder
-// that takes no copy keeps it where it is.
-void MoveAdminIniAside(const STRING &folder) {
-  FILENAME admin(folder, STRING(ADMININI));
-  if (!admin.Exists())
-    return;
-  FILENAME backup(OSYS::GetCurrentDirectory(), STRING("admin.ini.bak"));
-  if (!admin.Copy(backup, FALSE) || !SameContent(admin, backup)) {
-    LOGIT("SETUP::Qor %s stays: no verified copy as %s\n", admin.Ptr(), backup.Ptr());
-    return;
-  }
-  admin.Remove();
-}
 
 } // namespace
 
@@ -54,7 +30,7 @@ int QorExistingInstall(const QORVARIANT &variant, HWND page) {
   if (folder.IsEmpty())
     return 1;
   if (InstallTypeChoice.ToInt() == 0)
-    MoveAdminIniAside(folder);
+    QorMoveAdminIniAside(FILENAME(folder));
   for (const char *const *name = variant.ProductFiles; *name; name++)
     if (FILENAME(folder, STRING(*name)).Exists())
       return 1;
@@ -65,11 +41,6 @@ BOOL QorAskTakeOver(HWND owner, const STRING &home) {
   STRING question = OSYS::GetStringFromResource(IDS_QOR_ASK_TAKEOVER);
   question.Replace("%s", home.Ptr(), TRUE);
   return YesNoMsgBox(owner, OSYS::GetStringFromResource(IDS_MSGBOX_TITLE).Ptr(), question.Ptr());
-}
-
-void QorScriptingOption() {
-  REGISTRY options(HKEY_CURRENT_USER, "Software\\Enterprise Alternatives\\REXX", "ExecOptions", REGISTRY_CREATE);
-  options.Write("GlobalSCBs", 0UL);
 }
 
 // Asked again each time the page is left, so Back and another folder change the answer.
@@ -96,5 +67,5 @@ void QorCopySettingsV4(const QOR4STATE &state) {
     }
     FILENAME(state.HomePath, STRING("PHONEBK")).Copy(FILENAME(state.NewInstallDir, STRING("PHONEBK")), TRUE);
   }
-  QorScriptingOption();
+  QorSetScriptingOption();
 }

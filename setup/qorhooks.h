@@ -3,25 +3,8 @@
 
 #include <windows.h>
 
-#include "setup/qordatafolder.h"
+#include "setup/qorstate.h"
 #include "setup/setupdialog.h"
-
-// Where the data-folder page's radio buttons put the data: D by the folder type's row.
-enum QORFOLDERBASE {
-  QORFOLDER_FIXED,   // the row's fixed path
-  QORFOLDER_PROFILE, // "%USERPROFILE%\" and the profile folder name
-  QORFOLDER_INSTALL, // the install folder and the sub-folder name
-  QORFOLDER_CUSTOM,  // the folder typed or browsed for
-};
-
-struct QORFOLDERROW {
-  QORFOLDERBASE Base;
-  const char *Fixed;
-  // Non-null: "ConfigDataFolder" is this, "\" and the sub-folder name instead of D itself.
-  const char *ValueRoot;
-  // The string resource of the row's radio caption.
-  int Caption;
-};
 
 // What versions 5 and 6 do differently on the install-directory page and on their two pages.
 struct QORVARIANT {
@@ -31,11 +14,8 @@ struct QORVARIANT {
   int HintString;
   // A folder holding any of these (null-terminated list) already holds the product.
   const char *const *ProductFiles;
-  // Index 0 English, 1 German (language 7).
-  const char *ProfileFolder[2];
-  const char *SubFolder[2];
-  // Rows for the folder types 1 to 5, radio buttons 401 to 405.
-  QORFOLDERROW Folders[5];
+  // The data-folder page's radio captions (string resources) for the folder types 1 to 5.
+  int FolderCaptions[5];
   // Folder types whose radio button: shows the sub-folder path, needs an all-users program group, enables
   // the custom folder, is closed from Windows version 5 on.
   int SubFolderType, CommonType, CustomType, OldSystemsType;
@@ -59,8 +39,6 @@ void QorAskSettingsV4(QOR4STATE &state, HWND page);
 void QorCopySettingsV4(const QOR4STATE &state);
 // The question whether to take the settings in home over; TRUE for yes.
 BOOL QorAskTakeOver(HWND owner, const STRING &home);
-// The scripting engine's option the product relies on, set by every hook generation.
-void QorScriptingOption();
 
 int Qor6UsagePage(SETUPDIALOGBOX *wizard, DATADIALOG *page);
 int Qor5UsagePage(SETUPDIALOGBOX *wizard, DATADIALOG *page);

@@ -5,21 +5,11 @@
 #include "framework/os/osys_win32.h"
 #include "framework/text/stringarray.h"
 #include "lang/resource_ids.h"
+#include "setup/qoradmin.h"
 #include "setup/qorhooks.h"
 #include "setup/setupcfg.h"
 
 namespace {
-
-// Usage types 1 to 3 and 4 name their own subsystems; the variant fills the third code of both.
-void SetSubsystems(QORSTATE &state, const STRING &variant) {
-  int usage = state.UsageType.ToInt();
-  state.Subsystems1 = usage >= 1 && usage <= 3 ? "12#" : usage == 4 ? "21#" : "11#";
-  state.Subsystems2 = "11#";
-  int index = variant.ToInt();
-  char code = index == 0 ? '0' : index == 2 ? '2' : '1';
-  state.Subsystems1[2] = code;
-  state.Subsystems2[2] = code;
-}
 
 // "setup.cfg" may preset the choice and pass the page without showing it.
 int RunConfigured(QORSTATE &state, STRING &variant, SETUPDIALOGBOX *wizard) {
@@ -45,7 +35,7 @@ int UsagePage(const QORVARIANT &variant, SETUPDIALOGBOX *wizard, DATADIALOG *pag
   page->AddItem(new LISTITEM(IDC_QOR_VARIANTS, &choice, &entries));
   int result = variant.ReadsConfiguration ? RunConfigured(state, choice, wizard) : wizard->RunPage();
   if (result != SETUPDIALOG_CANCEL)
-    SetSubsystems(state, choice);
+    QorSubsystemCodes(state.UsageType, choice.ToInt(), &state.Subsystems1, &state.Subsystems2);
   return result;
 }
 

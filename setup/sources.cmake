@@ -13,9 +13,11 @@ list(APPEND ORLIXCORE_SOURCES
   setup/main.cpp
   setup/productkey.cpp
   setup/producthooks.cpp
-  setup/qordatafolder.cpp
+  setup/qoradmin.cpp
   setup/qordatapage.cpp
   setup/qordirectory.cpp
+  setup/qormigrate.cpp
+  setup/qorproduct.cpp
   setup/qorsearch.cpp
   setup/qorstate.cpp
   setup/qorusagepage.cpp
