@@ -11,3 +11,5 @@ orlix_test(setup_qormigrate_test setup/qormigrate_test.cpp)
 orlix_test(setup_qorevents_test setup/qorevents_test.cpp)
 target_link_libraries(setup_qorevents_test PRIVATE uidriver)
 add_dependencies(setup_qorevents_test qorstandin setupenglish)
+# It shows the uninstall question: its turn on the display.
+set_property(TEST setup_qorevents_test APPEND PROPERTY RESOURCE_LOCK display)
