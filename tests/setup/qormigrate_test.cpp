@@ -117,7 +117,10 @@ TEST(QorMigration, FromVersion4WithBackupsRenamesAndRewrites) {
                {"qor.exe", "program"}};
   Plant(e.Old, old);
   Plant(e.Data, {{"Options\\Colortable.cfg", "the new version's own"}});
-  QorMigrateSettings6(FILENAME(e.Data.c_str()), TRUE, "V4", e.Old.c_str(), "");
+  // An empty work folder as the registry may give it: its terminating zero byte kept.
+  STRING emptyvalue;
+  emptyvalue.AppendBytes("", 1);
+  QorMigrateSettings6(FILENAME(e.Data.c_str()), TRUE, "V4", e.Old.c_str(), emptyvalue);
   const std::string backup = "Previous Version Files (Backup)\\";
   FILES expected = {{backup + "Options\\standard.cfg", e.Fill(STANDARD)},
                     {backup + "Options\\Colortable.cfg", "colours"},
