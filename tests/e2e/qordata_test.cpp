@@ -260,7 +260,7 @@ TEST(QorData, Version6TakesOverVersion5) {
   EXPECT_NE(started.find("folder=" + run.Install + "\n"), std::string::npos) << started;
 }
 
-TEST(QorData, Version6TakesOverVersion4AndItsOldEntries) {
+TEST(QorData, Version6TakesOverVersion4) {
   QORRUN run("5.6", "QOR6");
   run.ConfigurePages();
   std::string old = run.Temp.Path() + "\\QOR";
@@ -268,20 +268,12 @@ TEST(QorData, Version6TakesOverVersion4AndItsOldEntries) {
   Plant(old + "4", {{"login.rex", "the sibling's own"}});
   SetText(HKEY_CURRENT_USER, std::string(MAKER) + "QOR4", "HomePath", old);
   SetText(HKEY_CURRENT_USER, std::string(MAKER) + "QOR4", "WorkPath", "");
-  std::string group = run.Temp.Path() + "\\Start Menu QOR 4";
-  Plant(group, {{"QOR 4.lnk", "shortcut"}});
-  SetText(HKEY_LOCAL_MACHINE, std::string(UNINSTALL) + "QOR4", "UninstallPath", run.Install);
-  SetText(HKEY_LOCAL_MACHINE, std::string(UNINSTALL) + "QOR4", "UninstallStartmenu", group);
-  SetText(HKEY_LOCAL_MACHINE, std::string(UNINSTALL) + "QOR", "UninstallPath", old);
   ASSERT_TRUE(run.Start());
   ASSERT_EQ(run.InstallTo("Setup Complete", IDYES), "Setup Complete");
   EXPECT_EQ(run.Questions.size(), 1u);
   EXPECT_EQ(run.Finish(), 0);
   EXPECT_EQ(Tree(run.Data), EarlyMigrated(old));
   EXPECT_EQ(Tree(old), EarlyFiles(old));
-  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, std::string(UNINSTALL) + "QOR4"));
-  EXPECT_FALSE(FolderExists(group));
-  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, std::string(UNINSTALL) + "QOR"));
   EXPECT_NE(run.ProductStart(), "");
 }
 
@@ -358,7 +350,7 @@ TEST(QorData, ExistingInstallationGetsTheShortForm) {
 }
 
 // Version 5 has no configuration keys: its pages are answered as a person would.
-TEST(QorData, Version5TakesOverVersion4AndKeepsItsStartMenu) {
+TEST(QorData, Version5TakesOverVersion4) {
   QORRUN run("5.0", "QOR5");
   std::string old = run.Temp.Path() + "\\QOR";
   FILES early = {{"Options\\standard.cfg", Replaced(STANDARD, "$OLD", old)},
@@ -367,10 +359,6 @@ TEST(QorData, Version5TakesOverVersion4AndKeepsItsStartMenu) {
                  {"Colortable.cfg", "colours"}};
   Plant(old, early);
   SetText(HKEY_CURRENT_USER, std::string(MAKER) + "QOR4", "HomePath", old);
-  std::string group = run.Temp.Path() + "\\Start Menu QOR 4";
-  Plant(group, {{"QOR 4.lnk", "shortcut"}});
-  SetText(HKEY_LOCAL_MACHINE, std::string(UNINSTALL) + "QOR4", "UninstallPath", run.Install);
-  SetText(HKEY_LOCAL_MACHINE, std::string(UNINSTALL) + "QOR4", "UninstallStartmenu", group);
   ASSERT_TRUE(run.Start());
   ASSERT_EQ(run.InstallTo("Usage", IDNO), "Usage");
   ASSERT_TRUE(UIDRIVER::SetCheck(run.Wizard, IDC_QOR_TYPE2, true));
@@ -391,9 +379,55 @@ TEST(QorData, Version5TakesOverVersion4AndKeepsItsStartMenu) {
             "ConfigDataFolder=\"" + run.Data + "\"\r\nSetupCreatedConfig=yes\r\n");
   // The custom folder is the one the product finds by itself: no place under the uninstall key.
   EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, std::string(UNINSTALL) + "QOR5", "%QORFILES%"), "-");
-  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, std::string(UNINSTALL) + "QOR4"));
-  EXPECT_TRUE(FileExists(group + "\\QOR 4.lnk"));
   EXPECT_NE(run.ProductStart().find("folder=" + run.Install + "\n"), std::string::npos);
 }
+
+struct OLDERCASE {
+  const char *Name;
+  const char *Version;
+  const char *IniKey;
+  // After the install: whether the entries of "QOR", "QOR4" and "QOR5" and their groups are still there.
+  bool Entries[3];
+  bool Groups[3];
+};
+
+class OlderEntries : public ::testing::TestWithParam<OLDERCASE> {};
+
+// "QOR" lies elsewhere, "QOR4" and "QOR5" in the new install folder. The group taken over is that of the
+// first entry found in the folder; it goes only with the entry of version 3 or 4 (version 6), or of
+// version 3 alone (version 5).
+TEST_P(OlderEntries, InTheInstallFolderAreTakenOver) {
+  const OLDERCASE &c = GetParam();
+  QORRUN run(c.Version, c.IniKey);
+  run.Cfg += "InstallSkipQorUsageType=1\r\nInstallSkipQorDataFolder=1\r\n";
+  const char *const keys[] = {"QOR", "QOR4", "QOR5"};
+  std::string groups[3];
+  for (int i = 0; i < 3; i++) {
+    groups[i] = run.Temp.Path() + "\\Start Menu " + keys[i];
+    Plant(groups[i], {{"QOR.lnk", "shortcut"}});
+    SetText(HKEY_LOCAL_MACHINE, std::string(UNINSTALL) + keys[i], "UninstallPath",
+            i == 0 ? run.Temp.Path() + "\\Elsewhere" : run.Install);
+    SetText(HKEY_LOCAL_MACHINE, std::string(UNINSTALL) + keys[i], "UninstallStartmenu", groups[i]);
+  }
+  run.InstalledBefore();
+  ASSERT_TRUE(run.Start());
+  if (std::string(c.Version) == "5.0") {
+    ASSERT_EQ(run.InstallTo("Usage", IDNO), "Usage");
+    ASSERT_EQ(run.Next("Data Folder"), "Data Folder");
+    ASSERT_EQ(run.Next("Setup Complete"), "Setup Complete");
+  } else {
+    ASSERT_EQ(run.InstallTo("Setup Complete", IDNO), "Setup Complete");
+  }
+  EXPECT_EQ(run.Finish(), 0);
+  for (int i = 0; i < 3; i++) {
+    EXPECT_EQ(KeyExists(HKEY_LOCAL_MACHINE, std::string(UNINSTALL) + keys[i]), c.Entries[i]) << keys[i];
+    EXPECT_EQ(FileExists(groups[i] + "\\QOR.lnk"), c.Groups[i]) << keys[i];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, OlderEntries,
+                         ::testing::Values(OLDERCASE{"version6", "5.6", "QOR6", {true, false, false}, {true, true, false}},
+                                           OLDERCASE{"version5", "5.0", "QOR5", {true, false, true}, {true, true, true}}),
+                         [](const ::testing::TestParamInfo<OLDERCASE> &info) { return std::string(info.param.Name); });
 
 } // namespace
