@@ -6,19 +6,21 @@
 
 #include <windows.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include "lang/resource_ids.h"
 #include "tests/e2e/setuprun.h"
+#include "tests/support/filetree.h"
 #include "tools/uidriver/uidriver.h"
 
 namespace {
 
+using TESTSUPPORT::FILES;
 using TESTSUPPORT::FileExists;
 using TESTSUPPORT::FolderExists;
 using TESTSUPPORT::ReadFile;
+using TESTSUPPORT::Replaced;
 using TESTSUPPORT::WriteFile;
 using UIDRIVER::Control;
 using UIDRIVER::GetText;
@@ -28,47 +30,6 @@ const char UNINSTALL[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstal
 const char MAKER[] = "Software\\OrLix\\";
 const char KELMARO[] = "Software\\Kelmaro ";
 const char SCRIPTING[] = "Software\\Enterprise Alternatives\\REXX\\ExecOptions";
-
-typedef std::map<std::string, std::string> FILES;
-
-void Plant(const std::string &root, const FILES &files) {
-  for (const auto &file : files) {
-    std::string path = root + "\\" + file.first;
-    for (size_t at = path.find('\\', 3); at != std::string::npos; at = path.find('\\', at + 1))
-      CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
-    WriteFile(path, file.second);
-  }
-}
-
-void Collect(const std::string &root, const std::string &relative, FILES *files) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((root + "\\" + relative + "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE)
-    return;
-  do {
-    std::string name = found.cFileName;
-    if (name == "." || name == "..")
-      continue;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-      Collect(root, relative + name + "\\", files);
-    else
-      (*files)[relative + name] = ReadFile(root + "\\" + relative + name);
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-}
-
-// Every file below root with its content, by its path relative to root.
-FILES Tree(const std::string &root) {
-  FILES files;
-  Collect(root, "", &files);
-  return files;
-}
-
-std::string Replaced(std::string text, const std::string &from, const std::string &to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
 
 void SetText(HKEY root, const std::string &key, const char *name, const std::string &value) {
   HKEY opened = nullptr;
@@ -234,7 +195,7 @@ TEST(QorData, Version6TakesOverVersion5) {
   std::string home = run.Temp.Path() + "\\QOR5 Program", work = run.Temp.Path() + "\\QOR5 Files";
   FILES old = {{"options\\colortable.ini", "colours"}, {"options\\standard.cfg", "cfg"},
                {"session.log", "log"},                 {"scripts\\s.rex", "rex"}};
-  Plant(work, old);
+  TESTSUPPORT::PlantFiles(work, old);
   SetText(HKEY_CURRENT_USER, std::string(MAKER) + "QOR5", "%QOR%", home);
   SetText(HKEY_CURRENT_USER, std::string(MAKER) + "QOR5", "%QORFILES%", work);
   SetText(HKEY_CURRENT_USER, "Software\\Orlix\\QOR6", "UserConfigFolder", "C:\\stale");
@@ -244,13 +205,13 @@ TEST(QorData, Version6TakesOverVersion5) {
   EXPECT_NE(run.Questions[0].find(home), std::string::npos) << run.Questions[0];
   EXPECT_EQ(run.Finish(), 0);
   EXPECT_EQ(run.Admin(), Replaced(ADMIN_CONFIGURED, "$DATA", run.Data));
-  EXPECT_EQ(Tree(run.Data), (FILES{{"QOR Files V5 Backup\\options\\colortable.ini", "colours"},
+  EXPECT_EQ(TESTSUPPORT::FileTree(run.Data), (FILES{{"QOR Files V5 Backup\\options\\colortable.ini", "colours"},
                                    {"QOR Files V5 Backup\\options\\standard.cfg", "cfg"},
                                    {"QOR Files V5 Backup\\scripts\\s.rex", "rex"},
                                    {"options\\ColorTable.qorini", "colours"},
                                    {"options\\standard.cfg", "cfg"},
                                    {"scripts\\s.rex", "rex"}}));
-  EXPECT_EQ(Tree(work), old);
+  EXPECT_EQ(TESTSUPPORT::FileTree(work), old);
   EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, std::string(UNINSTALL) + "QOR6", "%QORFILES%"), run.Data);
   EXPECT_EQ(Value(HKEY_CURRENT_USER, std::string(MAKER) + "QOR6", "SetupForceWorkdir"), "#1");
   EXPECT_EQ(Value(HKEY_CURRENT_USER, std::string(MAKER) + "QOR6", "UserConfigFolder"), "-");
@@ -264,16 +225,16 @@ TEST(QorData, Version6TakesOverVersion4) {
   QORRUN run("5.6", "QOR6");
   run.ConfigurePages();
   std::string old = run.Temp.Path() + "\\QOR";
-  Plant(old, EarlyFiles(old));
-  Plant(old + "4", {{"login.rex", "the sibling's own"}});
+  TESTSUPPORT::PlantFiles(old, EarlyFiles(old));
+  TESTSUPPORT::PlantFiles(old + "4", {{"login.rex", "the sibling's own"}});
   SetText(HKEY_CURRENT_USER, std::string(MAKER) + "QOR4", "HomePath", old);
   SetText(HKEY_CURRENT_USER, std::string(MAKER) + "QOR4", "WorkPath", "");
   ASSERT_TRUE(run.Start());
   ASSERT_EQ(run.InstallTo("Setup Complete", IDYES), "Setup Complete");
   EXPECT_EQ(run.Questions.size(), 1u);
   EXPECT_EQ(run.Finish(), 0);
-  EXPECT_EQ(Tree(run.Data), EarlyMigrated(old));
-  EXPECT_EQ(Tree(old), EarlyFiles(old));
+  EXPECT_EQ(TESTSUPPORT::FileTree(run.Data), EarlyMigrated(old));
+  EXPECT_EQ(TESTSUPPORT::FileTree(old), EarlyFiles(old));
   EXPECT_NE(run.ProductStart(), "");
 }
 
@@ -285,13 +246,13 @@ TEST(QorData, Version6TakesOverVersion3AndAnswerNoKeepsEverythingApart) {
     FILES early = EarlyFiles(old);
     early.erase("Options\\QORHOSTS.INI");
     early["PHONEBK"] = Replaced(HOSTS, "$OLD", old);
-    Plant(old, early);
+    TESTSUPPORT::PlantFiles(old, early);
     SetText(HKEY_CURRENT_USER, KELMARO, "HomePath", old);
     ASSERT_TRUE(run.Start());
     ASSERT_EQ(run.InstallTo("Setup Complete", answer), "Setup Complete");
     EXPECT_EQ(run.Questions.size(), 1u);
     EXPECT_EQ(run.Finish(), 0);
-    FILES data = Tree(run.Data);
+    FILES data = TESTSUPPORT::FileTree(run.Data);
     if (answer == IDNO) {
       EXPECT_TRUE(data.empty());
       EXPECT_EQ(Value(HKEY_CURRENT_USER, std::string(MAKER) + "QOR6", "SetupForceWorkdir"), "#2");
@@ -311,7 +272,7 @@ TEST(QorData, FoundAdminIniIsMovedOnlyIntoAFreshBackup) {
   for (bool backupthere : {true, false}) {
     QORRUN run("5.6", "QOR6");
     run.ConfigurePages();
-    Plant(run.Install, {{"admin.ini", "the user's configuration"}});
+    TESTSUPPORT::PlantFiles(run.Install, {{"admin.ini", "the user's configuration"}});
     run.InstalledBefore();
     if (backupthere)
       WriteFile(run.Setup.File("admin.ini.bak"), "an earlier backup");
@@ -335,7 +296,7 @@ TEST(QorData, ExistingInstallationGetsTheShortForm) {
   for (bool keythere : {false, true}) {
     QORRUN run("5.6", "OrLixTestQor");
     run.ConfigurePages();
-    Plant(run.Install, {{"Options\\standard.cfg", "the user's settings"}});
+    TESTSUPPORT::PlantFiles(run.Install, {{"Options\\standard.cfg", "the user's settings"}});
     run.InstalledBefore();
     if (keythere)
       SetText(HKEY_CURRENT_USER, std::string(MAKER) + "QOR6", nullptr, "");
@@ -357,7 +318,7 @@ TEST(QorData, Version5TakesOverVersion4) {
                  {"Options\\QORHOSTS.INI", Replaced(HOSTS, "$OLD", old)},
                  {"Script\\login.rex", "say hi"},
                  {"Colortable.cfg", "colours"}};
-  Plant(old, early);
+  TESTSUPPORT::PlantFiles(old, early);
   SetText(HKEY_CURRENT_USER, std::string(MAKER) + "QOR4", "HomePath", old);
   ASSERT_TRUE(run.Start());
   ASSERT_EQ(run.InstallTo("Usage", IDNO), "Usage");
@@ -368,11 +329,11 @@ TEST(QorData, Version5TakesOverVersion4) {
   ASSERT_EQ(run.Next("Setup Complete", IDYES), "Setup Complete");
   EXPECT_EQ(run.Questions.size(), 1u);
   EXPECT_EQ(run.Finish(), 0);
-  EXPECT_EQ(Tree(run.Data), (FILES{{"Options\\standard.cfg", Replaced(STANDARD_REWRITTEN, "$OLD", old)},
+  EXPECT_EQ(TESTSUPPORT::FileTree(run.Data), (FILES{{"Options\\standard.cfg", Replaced(STANDARD_REWRITTEN, "$OLD", old)},
                                    {"Options\\QORHOSTS.INI", Replaced(HOSTS_REWRITTEN, "$OLD", old)},
                                    {"Options\\Colortable.ini", "colours"},
                                    {"Script\\login.rex", "say hi"}}));
-  FILES home = Tree(old);
+  FILES home = TESTSUPPORT::FileTree(old);
   EXPECT_EQ(home["OptionsV4.bak\\standard.cfg"], early["Options\\standard.cfg"]);
   EXPECT_EQ(home.size(), early.size() + 2);
   EXPECT_EQ(run.Admin().substr(0, run.Admin().find("SetupDefaultConfig")),
