@@ -26,11 +26,17 @@ static unsigned SubtableBits(const unsigned *remaining, unsigned length, unsigne
   return bits;
 }
 
+// The table entry of a code of the given length (past the main table) from the entry it decodes to.
+static uint32_t Built(uint32_t entry, unsigned length) {
+  unsigned extra = entry >> HUFF_EXTRASHIFT & 0xF;
+  return (entry & ~(0xFu << HUFF_EXTRASHIFT)) | length << HUFF_EXTRASHIFT | (length + extra);
+}
+
 // Format notes: codes are read starting with their most significant bit, while the table is
 // indexed by the next bits of the stream, first bit lowest; so entries sit at the reversed
 // code, repeated for every value of the bits past the code.
 static void Place(uint32_t *table, unsigned index, unsigned length, unsigned indexBits, uint32_t entry) {
-  entry |= length + (entry >> HUFF_EXTRASHIFT & 0xF);
+  entry = Built(entry, length);
   for (unsigned i = index; i < 1u << indexBits; i += 1u << length)
     table[i] = entry;
 }
@@ -94,7 +100,7 @@ HUFF_BUILD HuffBuild(uint32_t *table, unsigned capacity, unsigned mainBits, cons
       unsigned bits = code.inverted ? ~canonical & ((1u << length) - 1) : canonical;
       unsigned index = Reverse(bits, length);
       if (length <= mainBits) {
-        table[index] = entry | (length + (entry >> HUFF_EXTRASHIFT & 0xF));
+        table[index] = Built(entry, length);
         continue;
       }
       if (canonical >> (length - mainBits) != prefix) {

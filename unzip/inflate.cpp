@@ -249,9 +249,8 @@ DECODE_RESULT INFLATER::Codes() {
 
 // The value of an entry plus its extra bits, taken from the bits as they were before the drop.
 static inline unsigned InflateValue(uint32_t entry, uint64_t saved) {
-  unsigned total = entry & 63;
-  unsigned extra = entry >> HUFF_EXTRASHIFT & 0xF;
-  return (entry >> HUFF_VALUESHIFT) + (unsigned)((saved & ~(~0ULL << total)) >> (total - extra));
+  uint32_t codeAndExtra = (uint32_t)saved & ~(~0u << (entry & 31));
+  return (entry >> HUFF_VALUESHIFT) + (codeAndExtra >> (entry >> HUFF_EXTRASHIFT & 0xF));
 }
 
 // The bulk of the data: checks the buffer bounds once per round, keeps the state in locals, and
