@@ -168,7 +168,9 @@ DECODE_RESULT INFLATER::Dynamic() {
   uint8_t lengths[286 + 30];
   unsigned total = literals + distances;
   for (unsigned i = 0; i < total;) {
-    in.Refill();
+    // A code (at most 7 bits) and its extra bits (at most 7) fit in what the last refill left.
+    if (in.count < 14)
+      in.Refill();
     uint32_t entry = HuffDecode(precode, INFLATE_PRECODEBITS, in.bits, in.count);
     if ((entry & HUFF_INVALID) || in.Overread())
       return Bad();
@@ -314,16 +316,20 @@ DECODE_RESULT INFLATER::FastRun(bool *blockEnd) {
     INFLATE_DROP(entry, bits, count);
     uint32_t distEntry = dist[bits & distMask];
     unsigned length = InflateValue(entry, saved);
-    if (distEntry & HUFF_SUBTABLE) {
+    if (distEntry & (HUFF_SUBTABLE | HUFF_INVALID)) {
       unsigned before = count & 63;
       distEntry = HuffResolve(dist, INFLATE_DISTBITS, distEntry, bits, before);
       count = before;
+      if (distEntry & HUFF_INVALID) {
+        result = DECODE_BAD_DATA;
+        break;
+      }
     }
     saved = bits;
     INFLATE_DROP(distEntry, bits, count);
     unsigned distance = InflateValue(distEntry, saved);
     // Format notes: a distance may not reach back before the first byte of output.
-    if ((distEntry & HUFF_INVALID) || distance > (size_t)(put - oldest)) {
+    if (distance > (size_t)(put - oldest)) {
       result = DECODE_BAD_DATA;
       break;
     }
