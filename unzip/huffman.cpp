@@ -58,15 +58,41 @@ static HUFF_BUILD Check(const unsigned *count, unsigned used) {
   return used == 1 && count[1] == 1 ? HUFF_SINGLE : HUFF_BAD;
 }
 
+// Counts the codes of each length, and sorts the symbols by code length and then by symbol,
+// those without a code first. The symbols are taken from two halves at once, each with its own
+// counters: a run of equal lengths then makes two short chains of counter updates, not one long.
+static void SortByLength(const HUFF_CODE &code, unsigned *count, uint16_t *sorted) {
+  unsigned half = (code.symbols + 1) / 2;
+  unsigned low[HUFF_MAXBITS + 1] = {0}, high[HUFF_MAXBITS + 1] = {0};
+  for (unsigned s = 0; s < half; s++) {
+    low[code.lengths[s]]++;
+    high[s + half < code.symbols ? code.lengths[s + half] : 0] += s + half < code.symbols;
+  }
+  unsigned lowAt[HUFF_MAXBITS + 1], highAt[HUFF_MAXBITS + 1];
+  for (unsigned l = 0, at = 0; l <= HUFF_MAXBITS; l++) {
+    count[l] = low[l] + high[l];
+    lowAt[l] = at;
+    highAt[l] = at + low[l];
+    at += count[l];
+  }
+  for (unsigned s = 0; s < half; s++) {
+    sorted[lowAt[code.lengths[s]]++] = (uint16_t)s;
+    if (s + half < code.symbols)
+      sorted[highAt[code.lengths[s + half]]++] = (uint16_t)(s + half);
+  }
+}
+
 HUFF_BUILD HuffBuild(uint32_t *table, unsigned capacity, unsigned mainBits, const HUFF_CODE &code) {
-  unsigned count[HUFF_MAXBITS + 1] = {0};
   if (code.symbols > HUFF_MAXSYMBOLS)
     return HUFF_BAD;
-  for (unsigned s = 0; s < code.symbols; s++) {
-    if (code.lengths[s] > HUFF_MAXBITS)
-      return HUFF_BAD;
-    count[code.lengths[s]]++;
-  }
+  uint8_t longest = 0;
+  for (unsigned s = 0; s < code.symbols; s++)
+    longest = code.lengths[s] > longest ? code.lengths[s] : longest;
+  if (longest > HUFF_MAXBITS)
+    return HUFF_BAD;
+  unsigned count[HUFF_MAXBITS + 1];
+  uint16_t sorted[HUFF_MAXSYMBOLS];
+  SortByLength(code, count, sorted);
   HUFF_BUILD kind = Check(count, code.symbols - count[0]);
   if (kind == HUFF_BAD)
     return kind;
@@ -76,18 +102,10 @@ HUFF_BUILD HuffBuild(uint32_t *table, unsigned capacity, unsigned mainBits, cons
   table[0] = table[1] = HUFF_INVALID;
   unsigned filled = 2;
 
-  unsigned offset[HUFF_MAXBITS + 2] = {0};
-  for (unsigned l = 1; l <= HUFF_MAXBITS; l++)
-    offset[l + 1] = offset[l] + count[l];
-  uint16_t sorted[HUFF_MAXSYMBOLS];
-  for (unsigned s = 0; s < code.symbols; s++)
-    if (code.lengths[s] != 0)
-      sorted[offset[code.lengths[s]]++] = (uint16_t)s;
-
   unsigned remaining[HUFF_MAXBITS + 1];
   for (unsigned l = 0; l <= HUFF_MAXBITS; l++)
     remaining[l] = count[l];
-  unsigned next = 0, canonical = 0, prefix = ~0u, subStart = 0, subBits = 0;
+  unsigned next = count[0], canonical = 0, prefix = ~0u, subStart = 0, subBits = 0;
   unsigned freeSlot = 1u << mainBits;
   for (unsigned length = 1; length <= HUFF_MAXBITS; length++, canonical <<= 1) {
     if (length > 1 && length <= mainBits) {
