@@ -18,12 +18,12 @@
 #define INFLATE_PRECODESYMBOLS 19
 #define INFLATE_MAXCODEBITS 15
 #define INFLATE_MAXMATCH 258
-// The fast loop needs this many buffered input bytes: a round refills at most three times, the
-// first advancing at most 7 bytes, the second (after at most two literals, 22 bits) 3 and the
-// third (after a length and distance, 48 bits) 6, and each refill loads 8.
+// The fast loop needs this many buffered input bytes. A round starts with at least 56 bits and
+// refills at most three times, each loading 8 bytes: after at most three literals (33 bits:
+// advancing at most 5 bytes), after a length (20 bits: 3) and after a distance (28 bits: 4).
 #define INFLATE_FASTIN 24
-// The fast loop writes at most two literals and then a third or a match per refill.
-#define INFLATE_FASTOUT (INFLATE_MAXMATCH + 2)
+// The most the fast loop writes in a round: three literals and a match.
+#define INFLATE_FASTOUT (INFLATE_MAXMATCH + 3)
 
 // Format notes: literal/length symbols 257..285 stand for lengths 3..258 and distance
 // symbols 0..29 for distances 1..32768, each a base plus the given number of extra bits.
@@ -314,7 +314,10 @@ DECODE_RESULT INFLATER::FastRun(bool *blockEnd) {
     }
     uint64_t saved = bits;
     INFLATE_DROP(entry, bits, count);
+    // The distance is looked up before the refill and the next symbol after the distance,
+    // with at least 28 bits left, so that neither lookup waits for a refill.
     uint32_t distEntry = dist[bits & distMask];
+    INFLATE_REFILL(bits, count, next);
     unsigned length = InflateValue(entry, saved);
     if (distEntry & (HUFF_SUBTABLE | HUFF_INVALID)) {
       unsigned before = count & 63;
@@ -333,8 +336,8 @@ DECODE_RESULT INFLATER::FastRun(bool *blockEnd) {
       result = DECODE_BAD_DATA;
       break;
     }
-    INFLATE_REFILL(bits, count, next);
     entry = lit[bits & litMask];
+    INFLATE_REFILL(bits, count, next);
     put = CopyMatch(put, distance, length);
   }
   in.bits = bits;
