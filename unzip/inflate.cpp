@@ -258,9 +258,9 @@ static inline unsigned InflateValue(uint32_t entry, uint64_t saved) {
 // The bulk of the data: checks the buffer bounds once per round, keeps the state in locals, and
 // leaves when either buffer gets near its end or the block ends. Each round starts with at least
 // 56 bits buffered and the main-table entry of the next symbol already looked up, and ends the
-// same way, so that the lookup overlaps the output of the round before. 56 bits hold three
-// literals of the main table (at most 11 bits each), or one length and distance with their extra
-// bits (at most 15 + 5 + 15 + 13 bits).
+// same way, so that the lookup overlaps the output of the round before. 56 bits hold four
+// literals of the main table (at most 11 bits each) and the lookup after them, or a length with
+// its extra bits (at most 15 + 5) and the lookup of the distance, which gets a refill of its own.
 DECODE_RESULT INFLATER::FastRun(bool *blockEnd) {
   uint64_t bits = in.bits;
   unsigned count = in.count;
