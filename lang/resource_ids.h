@@ -30,6 +30,10 @@
 #define IDC_DIRECTORY_FOLDERLABEL (IDC_DIRECTORY_FOLDER + 55000)
 #define IDC_DIRECTORY_BROWSE 101
 #define IDD_LICENSE 2003
+/* The licence page: the agreement, the box that accepts it, the Print button. */
+#define IDC_LICENSE_TEXT 201
+#define IDC_LICENSE_AGREE 301
+#define IDC_LICENSE_PRINT 101
 #define IDD_STARTMENU 2005
 #define IDD_ADVERTISE 2006
 #define IDC_ADVERTISE_TEASER1 650
