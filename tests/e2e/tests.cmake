@@ -31,3 +31,8 @@ add_custom_target(copyfixtures ALL DEPENDS ${COPYFIXTURES_DIR}/stamp)
 orlix_test(e2e_copy_test e2e/copy_test.cpp e2e/setuprun.cpp)
 target_link_libraries(e2e_copy_test PRIVATE uidriver)
 add_dependencies(e2e_copy_test copyfixtures copyrun setup setupenglish setupgerman standin testhook)
+# The uninstall's feedback page in a wizard of its own, mailing to the test run's mail server.
+orlix_test(e2e_feedback_test e2e/feedback_test.cpp e2e/setuprun.cpp framework/net/mailserver.cpp)
+target_link_libraries(e2e_feedback_test PRIVATE uidriver)
+add_dependencies(e2e_feedback_test feedbackrun setup setupenglish setupgerman)
+set_tests_properties(e2e_feedback_test PROPERTIES FIXTURES_REQUIRED mailserver)
