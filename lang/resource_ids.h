@@ -51,6 +51,13 @@
 #define IDC_COPYPAGE_STATUS 201
 #define IDC_COPYPAGE_PROGRESS 901
 
+/* The uninstall road's pages: feedback, removal scope (program only, or with the user's data), removal. */
+#define IDD_FEEDBACK 2013
+#define IDD_REMOVEMODE 2014
+#define IDC_REMOVEMODE_PROGRAM 401
+#define IDC_REMOVEMODE_EVERYTHING 402
+#define IDD_REMOVEPAGE 2015
+
 /* Strings of the language modules. */
 #define IDS_MSGBOX_TITLE 2900
 /* Heading and description of the install steps: directory, licence, copying, welcome, advertising,
@@ -76,6 +83,20 @@
 #define IDS_QOR_DATAFOLDER_DESCRIPTION 2921
 #define IDS_QOR_USAGE_HEADING 2922
 #define IDS_QOR_USAGE_DESCRIPTION 2923
+/* The uninstaller's caption ("OrLix" stands for the product), the headings and descriptions of its steps
+   (feedback, removal scope, removal), its confirmation ($PROGRAM), its cancel question, and the question
+   before the wider scope: two strings in a row with $PROGRAM and $DIR. */
+#define IDS_UNINSTALL_CAPTION 2901
+#define IDS_UNINSTALL_FEEDBACK_HEADING 2932
+#define IDS_UNINSTALL_FEEDBACK_DESCRIPTION 2933
+#define IDS_REMOVEMODE_HEADING 2934
+#define IDS_REMOVEMODE_DESCRIPTION 2935
+#define IDS_REMOVE_HEADING 2936
+#define IDS_REMOVE_DESCRIPTION 2937
+#define IDS_UNINSTALL_CONFIRM 2989
+#define IDS_UNINSTALL_ASK_CANCEL 2997
+#define IDS_REMOVEMODE_CONFIRM 3008
+#define IDS_REMOVEMODE_CONFIRM_MORE 3009
 /* The suffix that marks this language's keys in "setup.cfg" and the advertisement file. */
 #define IDS_CONFIG_LANGUAGE_SUFFIX 2980
 #define IDS_ERROR_NO_CEAPPMGR 2983
@@ -117,9 +138,8 @@
 #define IDC_MAIL_STATUS 1005
 #define IDC_MAIL_SEND 1009
 
-/* The uninstall's feedback page: the user's text and the button that mails it to the maker; the title of
-   the send dialog it opens (the text up to the first "|"). */
-#define IDD_FEEDBACK 2013
+/* The uninstall's feedback page (template IDD_FEEDBACK): the user's text and the button that mails it to
+   the maker; the title of the send dialog it opens (the text up to the first "|"). */
 #define IDC_FEEDBACK_TEXT 202
 #define IDC_FEEDBACK_SEND 110
 #define IDS_FEEDBACK_MAIL_CAPTION 2995

@@ -13,6 +13,7 @@
 #include "lang/resource_ids.h"
 #include "setup/setupstate.h"
 #include "setup/uninstallrecord.h"
+#include "setup/uninstallsteps.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-// The uninstall's feedback page driven from outside (tools/feedbackrun run as setup.exe beside setup's
-// language modules), mailing to the test run's real mail server: Send follows the text, the mail the server
-// receives in English and German, the send dialog owned by the wizard, a fresh mail on every press, a
-// failure and its retry, and settings that name no address.
+// The uninstall's feedback page of the real setup.exe, driven from outside and mailing to the test run's
+// real mail server: Send follows the text, the mail the server receives in English and German, the send
+// dialog owned by the wizard, a fresh mail on every press, a failure and its retry, and settings that name
+// no address.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -27,16 +27,16 @@ const char UNINSTALLBASE[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Unin
 struct LANGUAGE {
   const char *Name;
   const char *Switch;
+  const char *Heading;
   const char *Caption;
   const char *ConnectTitle;
   const char *Sent;
 };
 
-const LANGUAGE ENGLISH = {"english", "/LANG:ENGL", "Send Feedback", "Internet Connection",
+const LANGUAGE ENGLISH = {"english", "/LANG:ENGL", "Feedback", "Send Feedback", "Internet Connection",
                           "Your mail has been sent. Thank you!"};
-const LANGUAGE GERMAN = {"german", "/LANG:GER", "R\xfc"
-                                                "ckmeldung senden",
-                         "Internet Verbindung", "Die eMail wurde verschickt. Vielen Dank!"};
+const LANGUAGE GERMAN = {"german", "/LANG:GER", "R\xfc" "ckmeldung", "R\xfc" "ckmeldung senden", "Internet Verbindung",
+                         "Die eMail wurde verschickt. Vielen Dank!"};
 
 std::string Shot(const std::string &name) { return TESTSUPPORT::Env("ORLIX_SCREENSHOT_DIR") + "\\" + name + ".png"; }
 
@@ -67,7 +67,9 @@ public:
   HWND Dialog;
 };
 
-// A product's uninstall record holding values (name, text), and the page's wizard for it.
+// An installed product: setup.exe with its language modules in the product's folder and an uninstall record
+// holding values (name, text) besides that folder; and its uninstaller, started as the relocated copy that
+// shows the wizard at once.
 class FEEDBACKRUN {
 public:
   typedef std::vector<std::pair<const char *, std::string>> VALUES;
@@ -80,23 +82,25 @@ public:
     for (const auto &value : values)
       RegSetValueExA(record, value.first, 0, REG_SZ, reinterpret_cast<const BYTE *>(value.second.c_str()),
                      static_cast<DWORD>(value.second.size() + 1));
+    RegSetValueExA(record, "UninstallPath", 0, REG_SZ, reinterpret_cast<const BYTE *>(Setup.Path().c_str()),
+                   static_cast<DWORD>(Setup.Path().size() + 1));
     RegCloseKey(record);
-    Setup.AddTool("feedbackrun.exe", "setup.exe");
   }
+  // Leaves without removing anything: the cancel question is answered No.
   ~FEEDBACKRUN() {
     if (Wizard && IsWindow(Wizard))
       PostMessageA(Wizard, WM_CLOSE, 0, 0);
-    Setup.Wait(5000);
+    Setup.Wait(TIMEOUT);
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, (UNINSTALLBASE + Key).c_str());
   }
   FEEDBACKRUN(const FEEDBACKRUN &) = delete;
   FEEDBACKRUN &operator=(const FEEDBACKRUN &) = delete;
 
   bool Start(const LANGUAGE &language) {
-    if (!Setup.Start("/NOASSERT \"/KEY:" + Key + "\" " + language.Switch))
+    if (!Setup.Start("-remove \"" + Key + "\" -final /NOASSERT " + language.Switch))
       return false;
     Wizard = UIDRIVER::WaitForWindow(nullptr, "#32770", Setup.ProcessId(), TIMEOUT);
-    return Wizard && !UIDRIVER::WaitForTextChange(Wizard, IDC_WIZARD_HEADING, "", TIMEOUT).empty() &&
+    return Wizard && UIDRIVER::WaitForTextChange(Wizard, IDC_WIZARD_HEADING, "", TIMEOUT) == language.Heading &&
            UIDRIVER::WaitForIdle(Wizard, TIMEOUT);
   }
   bool SendEnabled() const { return IsWindowEnabled(Control(Wizard, IDC_FEEDBACK_SEND)) != FALSE; }
