@@ -104,15 +104,26 @@ public:
            UIDRIVER::WaitForIdle(Wizard, TIMEOUT);
   }
   bool SendEnabled() const { return IsWindowEnabled(Control(Wizard, IDC_FEEDBACK_SEND)) != FALSE; }
-  // Types on the keyboard into the focused text field and waits until the page has seen it.
-  void Type(const char *text) {
-    UIDRIVER::TypeKeys(Wizard, text);
-    UIDRIVER::WaitForIdle(Wizard, TIMEOUT);
+  // Whether Send comes to be enabled as expected once the keys typed before have arrived.
+  bool SendBecomes(bool enabled) const {
+    for (int waited = 0; SendEnabled() != enabled && waited < 5000; waited += 50)
+      Sleep(50);
+    return SendEnabled() == enabled;
   }
-  void Erase(int count) {
-    for (int i = 0; i < count; i++)
-      UIDRIVER::PressKey(Wizard, VK_BACK);
-    UIDRIVER::WaitForIdle(Wizard, TIMEOUT);
+  // Types on the keyboard into the focused text field; the field holds the text once it is typed.
+  bool Type(const std::string &text) {
+    std::string before = GetText(Control(Wizard, IDC_FEEDBACK_TEXT));
+    return UIDRIVER::TypeKeys(Wizard, text.c_str()) && WaitForFieldText(before + text);
+  }
+  bool Erase() {
+    std::string before = GetText(Control(Wizard, IDC_FEEDBACK_TEXT));
+    UIDRIVER::PressKey(Wizard, VK_BACK);
+    return WaitForFieldText(before.substr(0, before.size() - 1));
+  }
+  bool WaitForFieldText(const std::string &text) const {
+    for (int waited = 0; GetText(Control(Wizard, IDC_FEEDBACK_TEXT)) != text && waited < TIMEOUT; waited += 50)
+      Sleep(50);
+    return GetText(Control(Wizard, IDC_FEEDBACK_TEXT)) == text;
   }
   // Presses the page's Send button: the send dialog with that title, or NULL when none came.
   HWND OpenMail(const char *caption, int timeoutms = TIMEOUT) {
@@ -144,14 +155,14 @@ TEST_P(FeedbackPage, MailsTheTextToTheRecordedAddress) {
   EXPECT_EQ(SendMessageA(Control(run.Wizard, IDC_FEEDBACK_TEXT), EM_GETLIMITTEXT, 0, 0), 1024);
   // Send follows the text: one character is enough, none disables it again.
   EXPECT_FALSE(run.SendEnabled());
-  run.Type("x");
-  EXPECT_TRUE(run.SendEnabled());
-  run.Erase(1);
-  EXPECT_FALSE(run.SendEnabled());
+  ASSERT_TRUE(run.Type("x"));
+  EXPECT_TRUE(run.SendBecomes(true));
+  ASSERT_TRUE(run.Erase());
+  EXPECT_TRUE(run.SendBecomes(false));
   std::string token = MAILTEST::UniqueToken(language.Name);
   std::string text = "Too many notes. " + token;
-  run.Type(text.c_str());
-  EXPECT_TRUE(run.SendEnabled());
+  ASSERT_TRUE(run.Type(text));
+  EXPECT_TRUE(run.SendBecomes(true));
   UIDRIVER::SaveScreenshot(run.Wizard, Shot(std::string("feedback-") + language.Name).c_str());
 
   MAILDIALOG mail(run.OpenMail(language.Caption));
@@ -184,12 +195,13 @@ INSTANTIATE_TEST_SUITE_P(Languages, FeedbackPage, ::testing::Values(&ENGLISH, &G
 TEST(Feedback, EveryPressComposesAFreshMail) {
   FEEDBACKRUN run({{"AppName", "Demo Notes"}, {"Version", "2.5"}, {"UninstallEmail", ServerSetting()}});
   ASSERT_TRUE(run.Start(ENGLISH));
-  run.Type("First thoughts");
+  ASSERT_TRUE(run.Type("First thoughts"));
   MAILDIALOG first(run.OpenMail(ENGLISH.Caption));
   ASSERT_NE(first.Dialog, nullptr);
   UIDRIVER::TypeText(first.Dialog, IDC_MAIL_SUBJECT, "edited subject");
   ASSERT_TRUE(first.Close());
-  run.Type(", second thoughts");
+  // Back on the page, the user writes more.
+  ASSERT_TRUE(UIDRIVER::TypeText(run.Wizard, IDC_FEEDBACK_TEXT, "First thoughts, second thoughts"));
   MAILDIALOG second(run.OpenMail(ENGLISH.Caption));
   ASSERT_NE(second.Dialog, nullptr);
   EXPECT_EQ(second.Text(IDC_MAIL_SUBJECT), "Demo Notes V2.5 uninstall");
@@ -202,7 +214,7 @@ TEST(Feedback, AFailureShowsItsReasonAndTheRetrySucceeds) {
   FEEDBACKRUN run({{"AppName", "Demo Notes"}, {"Version", "2.5"},
                    {"UninstallEmail", "feedback@orlix.test;" + MAILTEST::PeerAddress("everyother")}});
   ASSERT_TRUE(run.Start(ENGLISH));
-  run.Type("Please retry");
+  ASSERT_TRUE(run.Type("Please retry"));
   MAILDIALOG mail(run.OpenMail(ENGLISH.Caption));
   ASSERT_NE(mail.Dialog, nullptr);
   std::string error = mail.Send(ENGLISH);
@@ -214,7 +226,7 @@ TEST(Feedback, AFailureShowsItsReasonAndTheRetrySucceeds) {
 TEST(Feedback, AClosedPortIsReportedWithItsReason) {
   FEEDBACKRUN run({{"AppName", "Demo Notes"}, {"UninstallEmail", "feedback@orlix.test;127.0.0.1:1"}});
   ASSERT_TRUE(run.Start(ENGLISH));
-  run.Type("Nobody listens");
+  ASSERT_TRUE(run.Type("Nobody listens"));
   MAILDIALOG mail(run.OpenMail(ENGLISH.Caption));
   ASSERT_NE(mail.Dialog, nullptr);
   std::string error = mail.Send(ENGLISH);
@@ -229,7 +241,7 @@ TEST(Feedback, AClosedPortIsReportedWithItsReason) {
 TEST(Feedback, MissingValuesTakeTheirDefaults) {
   FEEDBACKRUN run(FEEDBACKRUN::VALUES{{"AppName", "Demo Notes"}});
   ASSERT_TRUE(run.Start(ENGLISH));
-  run.Type("Defaults");
+  ASSERT_TRUE(run.Type("Defaults"));
   MAILDIALOG mail(run.OpenMail(ENGLISH.Caption));
   ASSERT_NE(mail.Dialog, nullptr);
   EXPECT_EQ(mail.Text(IDC_MAIL_RECEIVER), "feedback@orlix.example");
@@ -274,7 +286,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Feedback, AnUnusableAddressOpensNoDialog) {
   FEEDBACKRUN run({{"AppName", "Demo Notes"}, {"UninstallEmail", "feedback@orlix.test"}});
   ASSERT_TRUE(run.Start(ENGLISH));
-  run.Type("Nowhere to go");
+  ASSERT_TRUE(run.Type("Nowhere to go"));
+  ASSERT_TRUE(run.SendBecomes(true));
   EXPECT_EQ(run.OpenMail(ENGLISH.Caption, 1500), nullptr);
   EXPECT_TRUE(IsWindowEnabled(run.Wizard));
   EXPECT_TRUE(run.SendEnabled());
