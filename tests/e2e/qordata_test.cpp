@@ -1,7 +1,7 @@
 // The QOR product's data through the real setup.exe: the first "admin.ini" and the data folder's registry
 // values, the settings of planted earlier versions 3, 4 and 5 taken over with their backups and rewritten
-// paths, a found "admin.ini" that cannot be backed up left in place, and the product started in its
-// folder at the end.
+// paths, a found "admin.ini" that cannot be backed up left in place, older versions' uninstall entries and
+// Start-menu folders taken over, and the product started in its folder at the end.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -342,5 +342,53 @@ TEST(QorData, Version5TakesOverVersion4) {
   EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, std::string(UNINSTALL) + "QOR5", "%QORFILES%"), "-");
   EXPECT_NE(run.ProductStart().find("folder=" + run.Install + "\n"), std::string::npos);
 }
+
+struct OLDERCASE {
+  const char *Name;
+  const char *Version;
+  const char *IniKey;
+  // After the install: whether the entries of "QOR", "QOR4" and "QOR5" and their groups are still there.
+  bool Entries[3];
+  bool Groups[3];
+};
+
+class OlderEntries : public ::testing::TestWithParam<OLDERCASE> {};
+
+// "QOR" lies elsewhere, "QOR4" and "QOR5" in the new install folder. The group taken over is that of the
+// first entry found in the folder; it goes only with the entry of version 3 or 4 (version 6), or of
+// version 3 alone (version 5).
+TEST_P(OlderEntries, InTheInstallFolderAreTakenOver) {
+  const OLDERCASE &c = GetParam();
+  QORRUN run(c.Version, c.IniKey);
+  run.Cfg += "InstallSkipQorUsageType=1\r\nInstallSkipQorDataFolder=1\r\n";
+  const char *const keys[] = {"QOR", "QOR4", "QOR5"};
+  std::string groups[3];
+  for (int i = 0; i < 3; i++) {
+    groups[i] = run.Temp.Path() + "\\Start Menu " + keys[i];
+    TESTSUPPORT::PlantFiles(groups[i], {{"QOR.lnk", "shortcut"}});
+    SetText(HKEY_LOCAL_MACHINE, std::string(UNINSTALL) + keys[i], "UninstallPath",
+            i == 0 ? run.Temp.Path() + "\\Elsewhere" : run.Install);
+    SetText(HKEY_LOCAL_MACHINE, std::string(UNINSTALL) + keys[i], "UninstallStartmenu", groups[i]);
+  }
+  run.InstalledBefore();
+  ASSERT_TRUE(run.Start());
+  if (std::string(c.Version) == "5.0") {
+    ASSERT_EQ(run.InstallTo("Usage", IDNO), "Usage");
+    ASSERT_EQ(run.Next("Data Folder"), "Data Folder");
+    ASSERT_EQ(run.Next("Setup Complete"), "Setup Complete");
+  } else {
+    ASSERT_EQ(run.InstallTo("Setup Complete", IDNO), "Setup Complete");
+  }
+  EXPECT_EQ(run.Finish(), 0);
+  for (int i = 0; i < 3; i++) {
+    EXPECT_EQ(KeyExists(HKEY_LOCAL_MACHINE, std::string(UNINSTALL) + keys[i]), c.Entries[i]) << keys[i];
+    EXPECT_EQ(FileExists(groups[i] + "\\QOR.lnk"), c.Groups[i]) << keys[i];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, OlderEntries,
+                         ::testing::Values(OLDERCASE{"version6", "5.6", "QOR6", {true, false, false}, {true, true, false}},
+                                           OLDERCASE{"version5", "5.0", "QOR5", {true, false, true}, {true, true, true}}),
+                         [](const ::testing::TestParamInfo<OLDERCASE> &info) { return std::string(info.param.Name); });
 
 } // namespace
