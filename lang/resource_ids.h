@@ -47,6 +47,14 @@
 #define IDC_COPYPAGE_STATUS 201
 #define IDC_COPYPAGE_PROGRESS 901
 
+/* The program group page: where the group goes, and the desktop shortcut. */
+#define IDD_STARTMENU 2005
+#define IDC_STARTMENU_USER 401
+#define IDC_STARTMENU_ALLUSERS 402
+#define IDC_STARTMENU_NONE 403
+#define IDC_STARTMENU_DESKTOP 301
+#define IDC_STARTMENU_TEXT 201
+
 /* Strings of the language modules. */
 #define IDS_MSGBOX_TITLE 2900
 /* Heading and description of the install steps: directory, licence, copying, welcome, advertising,

@@ -16,6 +16,8 @@ list(APPEND ORLIXCORE_SOURCES
   setup/setupcfg.cpp
   setup/setupdialog.cpp
   setup/setupstate.cpp
+  setup/shortcuts.cpp
+  setup/startmenupage.cpp
   setup/uninstall.cpp
   setup/uninstallrecord.cpp
   setup/welcomepage.cpp
