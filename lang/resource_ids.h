@@ -55,6 +55,13 @@
 #define IDC_STARTMENU_DESKTOP 301
 #define IDC_STARTMENU_TEXT 201
 
+/* The removal page: the text about the program, the one that replaces it when the user's data went too,
+   and the placeholder that the progress bar replaces. */
+#define IDD_REMOVEPAGE 2015
+#define IDC_REMOVEPAGE_TEXT 201
+#define IDC_REMOVEPAGE_DATATEXT 202
+#define IDC_REMOVEPAGE_PROGRESS 901
+
 /* Strings of the language modules. */
 #define IDS_MSGBOX_TITLE 2900
 /* Heading and description of the install steps: directory, licence, copying, welcome, advertising,
@@ -80,6 +87,16 @@
 #define IDS_QOR_DATAFOLDER_DESCRIPTION 2921
 #define IDS_QOR_USAGE_HEADING 2922
 #define IDS_QOR_USAGE_DESCRIPTION 2923
+/* Heading and description of the uninstall steps: feedback, removal scope, removal; the removal's closing
+   heading and the text shown when the user's data went too. */
+#define IDS_UNINSTALL_FEEDBACK_HEADING 2932
+#define IDS_UNINSTALL_FEEDBACK_DESCRIPTION 2933
+#define IDS_REMOVEMODE_HEADING 2934
+#define IDS_REMOVEMODE_DESCRIPTION 2935
+#define IDS_REMOVE_HEADING 2936
+#define IDS_REMOVE_DESCRIPTION 2937
+#define IDS_REMOVE_DONE_HEADING 2938
+#define IDS_REMOVE_DONE_DATA 2939
 /* The suffix that marks this language's keys in "setup.cfg" and the advertisement file. */
 #define IDS_CONFIG_LANGUAGE_SUFFIX 2980
 #define IDS_ERROR_NO_CEAPPMGR 2983

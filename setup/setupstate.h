@@ -34,3 +34,10 @@ extern STRING ProgramGroupDir;
 extern STRING InstallTypeChoice;
 // "1" when the program group lies in the all-users program folder, else "0".
 extern STRING CommonProgramGroup;
+
+// The uninstall session: the product key ("REMOVE"), its install folder ("UninstallPath"), its display
+// name ("AppName", else the key), and the removal scope: "0" the program, "1" also the user's data.
+extern STRING UninstallKey;
+extern STRING UninstallDir;
+extern STRING UninstallAppName;
+extern STRING UninstallMode;

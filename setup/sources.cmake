@@ -12,6 +12,9 @@ list(APPEND ORLIXCORE_SOURCES
   setup/installpaths.cpp
   setup/main.cpp
   setup/productkey.cpp
+  setup/removepage.cpp
+  setup/removeworker.cpp
+  setup/safedelete.cpp
   setup/producthooks.cpp
   setup/setupcfg.cpp
   setup/setupdialog.cpp
