@@ -9,12 +9,12 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "lang/resource_ids.h"
 #include "tests/e2e/setuprun.h"
+#include "tests/support/childprocess.h"
 #include "tests/support/firewallstandin.h"
 #include "tests/support/folderlink.h"
 #include "tests/support/testsupport.h"
@@ -22,7 +22,10 @@
 
 namespace {
 
+using TESTSUPPORT::ConsoleOutput;
+using TESTSUPPORT::ENVVAR;
 using TESTSUPPORT::Env;
+using TESTSUPPORT::Lines;
 using TESTSUPPORT::FileExists;
 using TESTSUPPORT::FolderExists;
 using TESTSUPPORT::ReadFile;
@@ -65,58 +68,6 @@ void SetValue(HKEY root, const std::string &key, const char *name, const std::st
                  static_cast<DWORD>(value.size() + 1));
   RegCloseKey(hkey);
 }
-
-std::vector<std::string> Lines(const std::string &text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line))
-    if (!line.empty())
-      lines.push_back(line);
-  return lines;
-}
-
-// The output of a console program run to its end.
-std::string Output(const std::string &commandline) {
-  SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-  HANDLE read = nullptr, write = nullptr;
-  CreatePipe(&read, &write, &inherit, 0);
-  SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = write;
-  startup.hStdError = write;
-  PROCESS_INFORMATION process = {};
-  std::string line = commandline, output;
-  if (CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
-    CloseHandle(write);
-    write = nullptr;
-    char buffer[4096];
-    DWORD got = 0;
-    while (::ReadFile(read, buffer, sizeof(buffer), &got, nullptr) && got > 0)
-      output.append(buffer, got);
-    WaitForSingleObject(process.hProcess, TIMEOUT);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-  }
-  if (write)
-    CloseHandle(write);
-  CloseHandle(read);
-  return output;
-}
-
-// Sets an environment variable of this process (and so of setup.exe and what it starts) for a scope.
-class ENVVAR {
-public:
-  ENVVAR(const char *name, const std::string &value) : Name(name) { SetEnvironmentVariableA(name, value.c_str()); }
-  ~ENVVAR() { SetEnvironmentVariableA(Name, nullptr); }
-  ENVVAR(const ENVVAR &) = delete;
-  ENVVAR &operator=(const ENVVAR &) = delete;
-
-private:
-  const char *Name;
-};
 
 const char *const FILETYPEKEYS[] = {".dnoterm", "OrlixRemoveTest.Note"};
 
@@ -296,7 +247,7 @@ TEST(Remove, ProgramOnlyRemovesExactlyWhatTheInstallRecorded) {
   EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, UNINSTALLBASE + product.Key));
   EXPECT_EQ(Value(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", product.Key.c_str()),
             "<none>");
-  EXPECT_EQ(Output("uninstaller.exe --list").find(product.Group), std::string::npos);
+  EXPECT_EQ(ConsoleOutput("uninstaller.exe --list").find(product.Group), std::string::npos);
   // Scope 0 keeps the user's settings.
   EXPECT_EQ(Value(HKEY_CURRENT_USER, "Software\\Orlix\\" + product.Key, "ApplicationDataDir"), product.In("data"));
 
