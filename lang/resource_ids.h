@@ -30,7 +30,17 @@
 #define IDC_DIRECTORY_FOLDERLABEL (IDC_DIRECTORY_FOLDER + 55000)
 #define IDC_DIRECTORY_BROWSE 101
 #define IDD_LICENSE 2003
+/* The licence page: the agreement, the box that accepts it, the Print button. */
+#define IDC_LICENSE_TEXT 201
+#define IDC_LICENSE_AGREE 301
+#define IDC_LICENSE_PRINT 101
 #define IDD_STARTMENU 2005
+/* The program group page: where the group goes, and the desktop shortcut. */
+#define IDC_STARTMENU_USER 401
+#define IDC_STARTMENU_ALLUSERS 402
+#define IDC_STARTMENU_NONE 403
+#define IDC_STARTMENU_DESKTOP 301
+#define IDC_STARTMENU_TEXT 201
 #define IDD_ADVERTISE 2006
 #define IDC_ADVERTISE_TEASER1 650
 #define IDC_ADVERTISE_TEASER2 651
@@ -46,14 +56,6 @@
 #define IDD_COPYPAGE 2004
 #define IDC_COPYPAGE_STATUS 201
 #define IDC_COPYPAGE_PROGRESS 901
-
-/* The program group page: where the group goes, and the desktop shortcut. */
-#define IDD_STARTMENU 2005
-#define IDC_STARTMENU_USER 401
-#define IDC_STARTMENU_ALLUSERS 402
-#define IDC_STARTMENU_NONE 403
-#define IDC_STARTMENU_DESKTOP 301
-#define IDC_STARTMENU_TEXT 201
 
 /* The removal page: the text about the program, the one that replaces it when the user's data went too,
    and the placeholder that the progress bar replaces. */

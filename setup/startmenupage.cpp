@@ -14,6 +14,7 @@
 #include "framework/text/paths.h"
 #include "lang/resource_ids.h"
 #include "setup/installpaths.h"
+#include "setup/productkey.h"
 #include "setup/setupstate.h"
 #include "setup/shortcuts.h"
 #include "setup/uninstallrecord.h"
@@ -127,7 +128,8 @@ void CreateShortcuts(const STARTMENUCHOICE &choice, BOOL makegroup) {
   for (int i = 0; !(field = Field(entries, i)).IsNull(); i++)
     shortcuts.Create(field);
   STRING group = shortcuts.GroupList(), desktop = shortcuts.DesktopList();
-  if (SetupCfg.Exists("IniKey")) {
+  // Opening the record creates it: only when there is something to record.
+  if (SetupCfg.Exists("IniKey") && !(group.IsEmpty() && desktop.IsEmpty())) {
     UNINSTALLRECORD record(Cfg("IniKey").Ptr());
     if (!group.IsEmpty()) {
       record.Write(UNINSTALLVALUE_STARTMENU, ProgramGroupDir);
@@ -170,8 +172,9 @@ void Register(const STARTMENUCHOICE &choice) {
   CommonProgramGroup = choice.Common ? "1" : "0";
   ProgramGroupDir = makegroup ? PATHS::Join(ShellFolder(choice.Common ? COMMONPROGRAMSFOLDER : PROGRAMSFOLDER), name)
                               : STRING("");
-  if (makegroup && SetupCfg.Exists("IniKey"))
-    MoveOldGroup(UNINSTALLRECORD(Cfg("IniKey").Ptr()).Read(UNINSTALLVALUE_STARTMENU));
+  STRING oldgroup;
+  if (makegroup && ReadProductValue(UNINSTALLVALUE_STARTMENU, oldgroup))
+    MoveOldGroup(oldgroup);
   if (fpNewSetupHook)
     fpNewSetupHook(HOOKEVENT_GROUPFOLDER, 0, 0, 0, 0, &ProgramGroupDir);
   CreateShortcuts(choice, makegroup);

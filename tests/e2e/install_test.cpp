@@ -21,6 +21,8 @@ using UIDRIVER::Control;
 using UIDRIVER::GetText;
 
 const int TIMEOUT = 15000;
+const char LICENSE[] = "License Agreement";
+const char STARTMENU[] = "Start Menu and Desktop";
 
 const char DEMOCFG[] = "AppName=Demo Notes\r\n"
                        "AppVersion=1.00\r\n"
@@ -30,12 +32,43 @@ const char DEMOCFG[] = "AppName=Demo Notes\r\n"
                        "WelcomeMsg=Demo Notes keeps your notes at hand.\r\nmore\r\n"
                        "WelcomeMsg.de=Demo Notes h\xe4lt Ihre Notizen griffbereit.\r\n"
                        "Advertise=advert.cfg\r\n"
+                       "StartmenuName=OrLix Test Demo Notes\r\n"
+                       "StartmenuOpts=Read Me;readme.txt\r\n"
+                       "StartmenuUninstall=1\r\n"
                        "FinishMsg=Demo Notes is ready.\r\n"
                        "FinishMsg.de=Demo Notes ist bereit.\r\n";
 const char ADVERT[] = "Product=Demo Sketch\r\n"
                       "Url=https://www.example.com/sketch\r\n"
                       "Teaser1.de=Danke, dass Sie Demo Notes gew\xe4hlt haben\r\n"
                       "Description=Demo Sketch turns your notes into drawings.\r\n";
+
+bool Checked(HWND wizard, int id) { return SendMessageA(Control(wizard, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool Enabled(HWND wizard, int id) { return IsWindowEnabled(Control(wizard, id)) != FALSE; }
+
+const char UNINSTALLKEY[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OrLixTestDemoNotes";
+
+// The user's program group of the demo configuration.
+std::string ProgramGroup() {
+  char folder[MAX_PATH] = "";
+  DWORD size = sizeof(folder);
+  RegGetValueA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "Programs",
+               RRF_RT_REG_SZ, nullptr, folder, &size);
+  return std::string(folder) + "\\OrLix Test Demo Notes";
+}
+
+std::string RecordValue(const char *name) {
+  char text[1024] = "";
+  DWORD size = sizeof(text);
+  if (RegGetValueA(HKEY_LOCAL_MACHINE, UNINSTALLKEY, name, RRF_RT_REG_SZ, nullptr, text, &size) != ERROR_SUCCESS)
+    return "<none>";
+  return text;
+}
+
+// The shell shows the new program group once the install is complete; closes that window.
+bool CloseProgramGroupWindow() {
+  HWND group = UIDRIVER::WaitForWindow("OrLix Test Demo Notes", "ExplorerWClass", 0, TIMEOUT);
+  return group && UIDRIVER::CloseWindow(group) && UIDRIVER::WaitForClose(group, TIMEOUT);
+}
 
 std::string Screenshot(const char *name) { return TESTSUPPORT::Env("ORLIX_SCREENSHOT_DIR") + "\\" + name; }
 
@@ -49,6 +82,14 @@ public:
     if (hooked)
       Setup.AddTool("testhook.dll", "SETUPHOOK.dll");
   }
+  // What the program group page made.
+  ~INSTALLRUN() {
+    Setup.Wait(TIMEOUT);
+    TESTSUPPORT::RemoveTree(ProgramGroup());
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, UNINSTALLKEY);
+  }
+  INSTALLRUN(const INSTALLRUN &) = delete;
+  INSTALLRUN &operator=(const INSTALLRUN &) = delete;
   bool Start(const std::string &arguments = "") {
     Log = Setup.File("run.log");
     if (!Setup.Start(arguments + " /NOASSERT /LOGIT:" + Log))
@@ -74,6 +115,12 @@ public:
     UIDRIVER::WaitForTextChange(Wizard, IDC_WIZARD_HEADING, before, TIMEOUT);
     UIDRIVER::WaitForIdle(Wizard, TIMEOUT);
     return Heading();
+  }
+  // Ticks the agreement on the licence page and goes on: the next page's heading.
+  std::string Accept() {
+    EXPECT_EQ(Heading(), LICENSE);
+    EXPECT_TRUE(UIDRIVER::SetCheck(Wizard, IDC_LICENSE_AGREE, true));
+    return Press(IDC_WIZARD_NEXT);
   }
   void Shot(const char *name) { EXPECT_TRUE(UIDRIVER::SaveScreenshot(Wizard, Screenshot(name).c_str())); }
   // Finishes the run: its exit code; the boxes it showed are in Setup.Boxes().
@@ -119,26 +166,43 @@ TEST(Install, DemoRunsFromWelcomeToFinish) {
   EXPECT_FALSE(IsWindowEnabled(Control(run.Wizard, IDC_WELCOME_REPAIR)));
   EXPECT_FALSE(IsWindowEnabled(Control(run.Wizard, IDC_WELCOME_UPDATE)));
   run.Shot("install-english-1-welcome.png");
-  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation Folder");
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), LICENSE);
+  std::string licence = run.Text(IDC_LICENSE_TEXT);
+  EXPECT_EQ(licence.rfind("END-USER LICENSE AGREEMENT FOR Demo Notes 1.00\r\n", 0), 0u) << licence.substr(0, 80);
+  EXPECT_FALSE(Enabled(run.Wizard, IDC_WIZARD_NEXT)) << "Next waits for the agreement";
+  run.Shot("install-english-2-licence.png");
+  ASSERT_EQ(run.Accept(), "Installation Folder");
   EXPECT_EQ(run.Text(IDC_DIRECTORY_FOLDER), ProgramFiles() + "OrLix\\Demo Notes");
-  run.Shot("install-english-2-folder.png");
+  run.Shot("install-english-3-folder.png");
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), STARTMENU);
+  EXPECT_TRUE(Checked(run.Wizard, IDC_STARTMENU_USER));
+  run.Shot("install-english-4-startmenu.png");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "More From the Makers of Demo Notes");
+  EXPECT_TRUE(TESTSUPPORT::FileExists(ProgramGroup() + "\\Read Me.lnk"));
+  EXPECT_TRUE(TESTSUPPORT::FileExists(ProgramGroup() + "\\Uninstall Demo Notes.lnk"));
+  EXPECT_EQ(RecordValue("UninstallStartmenu"), ProgramGroup());
+  EXPECT_EQ(RecordValue("UninstallStartmenuFiles"), "Read Me|Uninstall Demo Notes");
   EXPECT_EQ(run.Text(IDC_WIZARD_DESCRIPTION), "You may also like Demo Sketch.");
   EXPECT_EQ(run.Text(IDC_ADVERTISE_TEASER1), "Thank you for installing Demo Notes");
   EXPECT_EQ(run.Text(IDC_ADVERTISE_TEASER2), "Have a look at Demo Sketch");
   EXPECT_EQ(run.PageText(IDC_ADVERTISE_URL), "https://www.example.com/sketch");
-  run.Shot("install-english-3-advert.png");
+  run.Shot("install-english-5-advert.png");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Setup Complete");
   EXPECT_EQ(run.Text(IDC_WIZARD_DESCRIPTION), "Demo Notes has been installed on your computer.");
   EXPECT_EQ(run.Text(IDC_FINISH_TEXT), "Demo Notes is ready.");
-  run.Shot("install-english-4-finish.png");
+  run.Shot("install-english-6-finish.png");
   ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL));
   EXPECT_EQ(run.Finish(), 0);
   ASSERT_EQ(run.Setup.Boxes().size(), 1u);
   EXPECT_EQ(run.Setup.Boxes()[0], "OrLix Setup Demo Notes|Demo Notes has been installed successfully.");
+  EXPECT_TRUE(CloseProgramGroupWindow());
   std::string pages;
-  for (int step = 1; step <= 7; step++)
-    pages += "NewSetupHook 5 " + std::to_string(step) + "\nNewSetupHook 6 " + std::to_string(step) + "\n";
+  for (int step = 1; step <= 7; step++) {
+    pages += "NewSetupHook 5 " + std::to_string(step) + "\n";
+    if (step == 5) // the group folder, then the product key once the shortcuts are made
+      pages += "NewSetupHook 9 0 " + ProgramGroup() + "\nNewSetupHook 10 0 OrLixTestDemoNotes\n";
+    pages += "NewSetupHook 6 " + std::to_string(step) + "\n";
+  }
   std::string hooks = run.Hooks();
   hooks.erase(0, hooks.find("SetupHook 1 ")); // the library's own line about its loading goes first
   EXPECT_EQ(hooks, "SetupHook 1 <null>\nNewSetupHook 0 0\nNewSetupHook 1 9\n" + pages + "SetupHook 2 " +
@@ -168,26 +232,37 @@ TEST(Install, GermanModuleAndLanguageKeys) {
   EXPECT_EQ(run.Heading(), "Willkommen bei Demo Notes 1.00");
   EXPECT_EQ(run.Text(IDC_WIZARD_DESCRIPTION), "Demo Notes h\xe4lt Ihre Notizen griffbereit.");
   run.Shot("install-german-1-welcome.png");
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Lizenzvereinbarung");
+  EXPECT_FALSE(Enabled(run.Wizard, IDC_WIZARD_NEXT)) << "Next waits for the agreement";
+  run.Shot("install-german-2-licence.png");
+  ASSERT_TRUE(UIDRIVER::SetCheck(run.Wizard, IDC_LICENSE_AGREE, true));
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Zielordner");
-  run.Shot("install-german-2-folder.png");
+  run.Shot("install-german-3-folder.png");
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Startmen\xfc und Desktop");
+  run.Shot("install-german-4-startmenu.png");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Mehr von den Machern von Demo Notes");
+  EXPECT_TRUE(TESTSUPPORT::FileExists(ProgramGroup() + "\\Demo Notes deinstallieren.lnk"));
   EXPECT_EQ(run.Text(IDC_ADVERTISE_TEASER1), "Danke, dass Sie Demo Notes gew\xe4hlt haben");
-  run.Shot("install-german-3-advert.png");
+  run.Shot("install-german-5-advert.png");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation abgeschlossen");
   EXPECT_EQ(run.Text(IDC_FINISH_TEXT), "Demo Notes ist bereit.");
   EXPECT_EQ(run.Text(IDC_WIZARD_CANCEL), "&Fertig stellen");
-  run.Shot("install-german-4-finish.png");
+  run.Shot("install-german-6-finish.png");
   ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL));
   EXPECT_EQ(run.Finish(), 0);
   ASSERT_EQ(run.Setup.Boxes().size(), 1u);
   EXPECT_EQ(run.Setup.Boxes()[0], "OrLix Installation Demo Notes|Demo Notes wurde erfolgreich installiert.");
+  EXPECT_TRUE(CloseProgramGroupWindow());
 }
 
 // Types folder into the directory page, leaves it with button and comes back to read what it holds.
 std::string FolderAfter(INSTALLRUN &run, const char *folder, int button) {
   EXPECT_TRUE(UIDRIVER::TypeText(run.Wizard, IDC_DIRECTORY_FOLDER, folder));
   std::string heading = run.Press(button);
-  run.Press(IDC_WIZARD_BACK == button ? IDC_WIZARD_NEXT : IDC_WIZARD_BACK);
+  if (button == IDC_WIZARD_BACK) // the licence page asks for the agreement again
+    run.Accept();
+  else
+    run.Press(IDC_WIZARD_BACK);
   EXPECT_EQ(run.Heading(), "Installation Folder") << "came back from " << heading;
   return run.Text(IDC_DIRECTORY_FOLDER);
 }
@@ -197,7 +272,8 @@ TEST(Install, DirectoryPageNormalisesTheFolder) {
   cfg.replace(cfg.find("InstallPath="), 29, "InstallPath=*D:\\\\Tools\\\\Demo");
   INSTALLRUN run(cfg);
   ASSERT_TRUE(run.Start());
-  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation Folder");
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), LICENSE);
+  ASSERT_EQ(run.Accept(), "Installation Folder");
   EXPECT_EQ(run.Text(IDC_DIRECTORY_FOLDER), "D:\\Tools\\Demo");
   EXPECT_EQ(FolderAfter(run, "C:\\", IDC_WIZARD_NEXT), "C:\\Demo Notes");
   EXPECT_EQ(FolderAfter(run, "E:\\", IDC_WIZARD_BACK), "E:\\Demo Notes");
@@ -296,7 +372,8 @@ TEST(Install, HandheldPackageInstallsBesideTheApplicationManager) {
   TESTVALUE registered(HKEY_LOCAL_MACHINE, APPMANAGER, nullptr, manager.File("CEAppMgr.exe"));
   INSTALLRUN run(std::string(DEMOCFG) + "ActiveSyncInstall=1\r\n");
   ASSERT_TRUE(run.Start());
-  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "More From the Makers of Demo Notes") << "the folder page is not shown";
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), LICENSE);
+  ASSERT_EQ(run.Accept(), "More From the Makers of Demo Notes") << "neither folder nor program group page is shown";
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Setup Complete");
   ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL));
   EXPECT_EQ(run.Finish(), 0);
@@ -312,8 +389,6 @@ TEST(Install, ProductKeyWithABackslashStops) {
   EXPECT_NE(run.Setup.Boxes()[0].find("(IniKey)"), std::string::npos) << run.Setup.Boxes()[0];
   EXPECT_EQ(run.Hooks().find("SetupHook 1"), std::string::npos);
 }
-
-const char UNINSTALLKEY[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OrLixTestDemoNotes";
 
 // An earlier installation of the product in folder, at version.
 class EARLIER {
@@ -333,8 +408,6 @@ public:
   EARLIER &operator=(const EARLIER &) = delete;
 };
 
-bool Checked(HWND wizard, int id) { return SendMessageA(Control(wizard, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
-bool Enabled(HWND wizard, int id) { return IsWindowEnabled(Control(wizard, id)) != FALSE; }
 
 struct EARLIERCASE {
   const char *Name;
@@ -358,7 +431,13 @@ TEST_P(EarlierInstallation, OffersRepairOrUpdateAndKeepsItsFolder) {
   EXPECT_TRUE(Checked(run.Wizard, GetParam().Checked));
   EXPECT_EQ(Enabled(run.Wizard, IDC_WELCOME_REPAIR), GetParam().Repair);
   EXPECT_EQ(Enabled(run.Wizard, IDC_WELCOME_UPDATE), GetParam().Update);
-  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation Folder");
+  // A repair keeps the licence the user accepted before.
+  if (GetParam().Checked == IDC_WELCOME_REPAIR) {
+    ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation Folder");
+  } else {
+    ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), LICENSE);
+    ASSERT_EQ(run.Accept(), "Installation Folder");
+  }
   EXPECT_EQ(run.Text(IDC_DIRECTORY_FOLDER), folder.Path());
   EXPECT_EQ(Enabled(run.Wizard, IDC_DIRECTORY_FOLDER), GetParam().Checked == IDC_WELCOME_NEW);
   EXPECT_EQ(CancelRun(run), 0);
@@ -377,7 +456,8 @@ TEST(Install, ChosenFolderWithFilesGetsAFolderOfTheProductsName) {
   TESTSUPPORT::WriteFile(own.File("mine.txt"), "the user's own file");
   INSTALLRUN run(DEMOCFG);
   ASSERT_TRUE(run.Start());
-  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation Folder");
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), LICENSE);
+  ASSERT_EQ(run.Accept(), "Installation Folder");
   EXPECT_EQ(FolderAfter(run, own.Path().c_str(), IDC_WIZARD_NEXT), own.Path() + "\\Demo Notes");
   EXPECT_EQ(CancelRun(run), 0);
 }
@@ -403,6 +483,8 @@ TEST_P(DeleteAfterExtract, DeletesOnlyWhatACompletedRunPutThere) {
   ASSERT_TRUE(run.Start());
   if (GetParam().Finish) {
     ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation Folder");
+    ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), STARTMENU);
+    EXPECT_TRUE(Checked(run.Wizard, IDC_STARTMENU_NONE)) << "a repair makes no group by default";
     ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "More From the Makers of Demo Notes");
     ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Setup Complete");
     ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL));
