@@ -57,9 +57,14 @@
 #define IDC_COPYPAGE_STATUS 201
 #define IDC_COPYPAGE_PROGRESS 901
 
+/* The uninstall road's pages: feedback, removal scope (program only, or with the user's data), removal. */
+#define IDD_FEEDBACK 2013
+#define IDD_REMOVEMODE 2014
+#define IDC_REMOVEMODE_PROGRAM 401
+#define IDC_REMOVEMODE_EVERYTHING 402
+#define IDD_REMOVEPAGE 2015
 /* The removal page: the text about the program, the one that replaces it when the user's data went too,
    and the placeholder that the progress bar replaces. */
-#define IDD_REMOVEPAGE 2015
 #define IDC_REMOVEPAGE_TEXT 201
 #define IDC_REMOVEPAGE_DATATEXT 202
 #define IDC_REMOVEPAGE_PROGRESS 901
@@ -89,16 +94,23 @@
 #define IDS_QOR_DATAFOLDER_DESCRIPTION 2921
 #define IDS_QOR_USAGE_HEADING 2922
 #define IDS_QOR_USAGE_DESCRIPTION 2923
-/* Heading and description of the uninstall steps: feedback, removal scope, removal; the removal's closing
-   heading and the text shown when the user's data went too. */
+/* The uninstaller's caption ("OrLix" stands for the product), the headings and descriptions of its steps
+   (feedback, removal scope, removal), its confirmation ($PROGRAM), its cancel question, and the question
+   before the wider scope: two strings in a row with $PROGRAM and $DIR. */
+#define IDS_UNINSTALL_CAPTION 2901
 #define IDS_UNINSTALL_FEEDBACK_HEADING 2932
 #define IDS_UNINSTALL_FEEDBACK_DESCRIPTION 2933
 #define IDS_REMOVEMODE_HEADING 2934
 #define IDS_REMOVEMODE_DESCRIPTION 2935
 #define IDS_REMOVE_HEADING 2936
 #define IDS_REMOVE_DESCRIPTION 2937
+/* The removal's closing heading and the text shown when the user's data went too. */
 #define IDS_REMOVE_DONE_HEADING 2938
 #define IDS_REMOVE_DONE_DATA 2939
+#define IDS_UNINSTALL_CONFIRM 2989
+#define IDS_UNINSTALL_ASK_CANCEL 2997
+#define IDS_REMOVEMODE_CONFIRM 3008
+#define IDS_REMOVEMODE_CONFIRM_MORE 3009
 /* The suffix that marks this language's keys in "setup.cfg" and the advertisement file. */
 #define IDS_CONFIG_LANGUAGE_SUFFIX 2980
 #define IDS_ERROR_NO_CEAPPMGR 2983

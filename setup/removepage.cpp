@@ -9,8 +9,13 @@
 #include "framework/ui/wincontrols_win32.h"
 #include "lang/resource_ids.h"
 #include "setup/removeworker.h"
+#include "setup/setupstate.h"
 
 int RemovePage(SETUPDIALOGBOX *wizard, DATADIALOG *page) {
+  // The worker reads the uninstall state; a record without a value leaves it null.
+  UninstallKey.Default("");
+  UninstallDir.Default("");
+  UninstallMode.Default("0");
   CONTROL placeholder(page->Hwnd(), IDC_REMOVEPAGE_PROGRESS);
   RECT area = placeholder.GetRect();
   placeholder.Destroy();
