@@ -34,11 +34,20 @@ STRING Text(int id) { return OSYS::GetStringFromResource(id); }
 
 const char *Ptr(const STRING &text) { return text.IsNull() ? "" : text.Ptr(); }
 
+// A value of the record as text; a null STRING when it is missing or holds no text (an empty REG_SZ reads
+// as its terminating zero).
+STRING RecordText(REGISTRY &record, const char *value) {
+  STRING text;
+  if (!record.Read(value, text) || text.IsEmpty() || text.Ptr()[0] == 0)
+    return STRING();
+  return text;
+}
+
 // The product key and what its uninstall record says; the record is only read, never created. A key that
 // would reach into other keys, or an empty install folder, counts as missing.
 void ReadUninstallRecord() {
   UninstallKey = GetArgValue("REMOVE", 0);
-  if (UninstallKey.IsNull())
+  if (UninstallKey.IsEmpty())
     return;
   if (!IsValidProductKey(UninstallKey)) {
     LOGIT("SETUP::Uninstall key '%s' names no product key of its own\n", UninstallKey.Ptr());
@@ -47,11 +56,10 @@ void ReadUninstallRecord() {
     return;
   }
   REGISTRY record(HKEY_LOCAL_MACHINE, UNINSTALLRECORD_BASEKEY, UninstallKey.Ptr(), REGISTRY_READ);
-  STRING text;
-  if (record.Read(UNINSTALLVALUE_PATH, text) && !text.IsEmpty())
-    UninstallDir = text;
-  text = STRING();
-  UninstallAppName = record.Read(UNINSTALLVALUE_APPNAME, text) && !text.IsEmpty() ? text : UninstallKey;
+  UninstallDir = RecordText(record, UNINSTALLVALUE_PATH);
+  UninstallAppName = RecordText(record, UNINSTALLVALUE_APPNAME);
+  if (UninstallAppName.IsNull())
+    UninstallAppName = UninstallKey;
   LOGIT("SETUP::Uninstall key '%s' folder '%s' name '%s'\n", UninstallKey.Ptr(), Ptr(UninstallDir),
         UninstallAppName.Ptr());
 }
@@ -128,7 +136,7 @@ void RunLauncher(const char *programpath) {
   UNINSTALLGUARD guard(UninstallAppName);
   if (!guard.Claim(final ? HANDOVER_MS : 0))
     return;
-  if (UninstallDir.IsNull() || UninstallKey.IsNull()) {
+  if (UninstallDir.IsEmpty() || UninstallKey.IsEmpty()) {
     ErrorMsgBox(nullptr, MISSING_TITLE, MISSING_TEXT);
     return;
   }

@@ -225,18 +225,26 @@ int FinishWizard(HWND wizard, DWORD processid) {
 }
 
 TEST(Uninstall, MissingRecordShowsTheErrorBoxAndCreatesNoKey) {
-  const char *const cases[] = {"-remove OrLixTestNoSuchProduct", "-remove OrLixTestDemoErr",
-                               "-remove OrLixTestDemoErr -final"};
-  for (const char *arguments : cases) {
+  // The record of OrLixTestDemoErr lacks its folder, or names an empty one: nothing tells what to remove.
+  const struct {
+    const char *Arguments;
+    bool EmptyFolder;
+  } cases[] = {{"-remove OrLixTestNoSuchProduct", false},
+               {"-remove OrLixTestDemoErr", false},
+               {"-remove OrLixTestDemoErr -final", false},
+               {"-remove OrLixTestDemoErr", true}};
+  for (const auto &test : cases) {
     PRODUCT product("OrLixTestDemoErr", "Demo Err");
-    // The record of this product lacks its folder: the uninstaller cannot know what to remove.
-    RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, (UNINSTALLBASE + product.Key).c_str(), "UninstallPath");
-    ASSERT_TRUE(product.Start(arguments)) << arguments;
+    if (test.EmptyFolder)
+      product.WriteRecord("");
+    else
+      RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, (UNINSTALLBASE + product.Key).c_str(), "UninstallPath");
+    ASSERT_TRUE(product.Start(test.Arguments)) << test.Arguments;
     EXPECT_EQ(product.Answer(IDOK), "OrLix Uninstall|Files missing or this software has already been uninstalled!")
-        << arguments;
-    EXPECT_EQ(product.Wait(), 0) << arguments;
+        << test.Arguments;
+    EXPECT_EQ(product.Wait(), 0) << test.Arguments;
     EXPECT_FALSE(KeyExists("OrLixTestNoSuchProduct"));
-    EXPECT_TRUE(product.PrivateFolders().empty()) << arguments;
+    EXPECT_TRUE(product.PrivateFolders().empty()) << test.Arguments;
   }
 }
 
