@@ -29,6 +29,8 @@
 #define IDC_DIRECTORY_FOLDER 201
 #define IDC_DIRECTORY_FOLDERLABEL (IDC_DIRECTORY_FOLDER + 55000)
 #define IDC_DIRECTORY_BROWSE 101
+/* A hint below the folder, filled by a product hook. */
+#define IDC_DIRECTORY_HINT 202
 #define IDD_LICENSE 2003
 /* The licence page: the agreement, the box that accepts it, the Print button. */
 #define IDC_LICENSE_TEXT 201
@@ -52,6 +54,16 @@
 /* The pages the built-in QOR hooks insert: data folder and usage type. */
 #define IDD_QOR_DATAFOLDER 2010
 #define IDD_QOR_USAGE 2011
+/* Their controls: the radio buttons of the five folder or usage types, the custom folder with its Browse
+   button, the list of usage variants. */
+#define IDC_QOR_TYPE1 401
+#define IDC_QOR_TYPE2 402
+#define IDC_QOR_TYPE3 403
+#define IDC_QOR_TYPE4 404
+#define IDC_QOR_TYPE5 405
+#define IDC_QOR_CUSTOMFOLDER 201
+#define IDC_QOR_BROWSE 101
+#define IDC_QOR_VARIANTS 501
 /* The copy page: the status line and the placeholder that the progress bar replaces. */
 #define IDD_COPYPAGE 2004
 #define IDC_COPYPAGE_STATUS 201
@@ -94,6 +106,19 @@
 #define IDS_QOR_DATAFOLDER_DESCRIPTION 2921
 #define IDS_QOR_USAGE_HEADING 2922
 #define IDS_QOR_USAGE_DESCRIPTION 2923
+/* The data-folder page's radio captions by folder kind; "$(PATH)" stands for the profile folder name. */
+#define IDS_QOR_FOLDER_PROFILE 2940
+#define IDS_QOR_FOLDER_INSTALL 2941
+#define IDS_QOR_FOLDER_ALLUSERS 2942
+#define IDS_QOR_FOLDER_CUSTOM 2943
+#define IDS_QOR_FOLDER_APPDATA 2944
+/* The usage page's variants, separated by "|". */
+#define IDS_QOR_USAGE_VARIANTS 2951
+/* The QOR hooks' questions: taking over the earlier version's settings (a printf format with the earlier
+   folder), and deleting the data folder on uninstall (two parts, with "$PROGRAM" and "$DIR"). */
+#define IDS_QOR_ASK_TAKEOVER 2950
+#define IDS_QOR_ASK_DELETE_DATA 3010
+#define IDS_QOR_ASK_DELETE_DATA_FOLDER 3011
 /* The uninstaller's caption ("OrLix" stands for the product), the headings and descriptions of its steps
    (feedback, removal scope, removal), its confirmation ($PROGRAM), its cancel question, and the question
    before the wider scope: two strings in a row with $PROGRAM and $DIR. */
@@ -135,6 +160,9 @@
 /* "IniKey" of setup.cfg names no key of its own; the target folder is not a full path. */
 #define IDS_ERROR_BAD_INIKEY 3020
 #define IDS_ERROR_RELATIVE_FOLDER 3021
+/* The install-directory page's hint when an earlier QOR is installed: version 5 and version 6 hooks. */
+#define IDS_QOR_HINT_V5 3013
+#define IDS_QOR_HINT_V6 3014
 /* Results of the administrative commands: printer added, printer removed, registry write failed, succeeded. */
 #define IDS_ADMIN_PRINTERADDED 3300
 #define IDS_ADMIN_PRINTERREMOVED 3301

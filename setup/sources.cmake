@@ -21,6 +21,15 @@ list(APPEND ORLIXCORE_SOURCES
   setup/removeworker.cpp
   setup/safedelete.cpp
   setup/producthooks.cpp
+  setup/qoradmin.cpp
+  setup/qordatapage.cpp
+  setup/qordirectory.cpp
+  setup/qormigrate.cpp
+  setup/qorproduct.cpp
+  setup/qorsearch.cpp
+  setup/qorstate.cpp
+  setup/qorusagepage.cpp
+  setup/qorvariants.cpp
   setup/setupcfg.cpp
   setup/setupdialog.cpp
   setup/setupstate.cpp

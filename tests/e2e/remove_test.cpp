@@ -16,7 +16,7 @@
 #include "tests/e2e/setuprun.h"
 #include "tests/support/childprocess.h"
 #include "tests/support/firewallstandin.h"
-#include "tests/support/folderlink.h"
+#include "tests/support/links.h"
 #include "tests/support/testsupport.h"
 #include "tools/uidriver/uidriver.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "setup/safedelete.h"
-#include "tests/support/folderlink.h"
+#include "tests/support/links.h"
 #include "tests/support/testsupport.h"
 
 namespace {

@@ -6,3 +6,11 @@ target_link_libraries(setup_dialog_test PRIVATE uidriver)
 add_dependencies(setup_dialog_test wizardrun wizardrunenglish wizardrungerman)
 orlix_test(setup_copyrules_test setup/copyrules_test.cpp)
 orlix_test(setup_safedelete_test setup/safedelete_test.cpp)
+# The QOR product hooks' pieces: "admin.ini", the migrations, the events after the pages.
+orlix_test(setup_qoradmin_test setup/qoradmin_test.cpp)
+orlix_test(setup_qormigrate_test setup/qormigrate_test.cpp)
+orlix_test(setup_qorevents_test setup/qorevents_test.cpp)
+target_link_libraries(setup_qorevents_test PRIVATE uidriver)
+add_dependencies(setup_qorevents_test qorstandin setupenglish)
+# It shows the uninstall question: its turn on the display.
+set_property(TEST setup_qorevents_test APPEND PROPERTY RESOURCE_LOCK display)

@@ -11,7 +11,7 @@
 #include "framework/os/osysfile.h"
 #include "tests/support/tracecapture.h"
 #include "tests/support/childprocess.h"
-#include "tests/support/folderlink.h"
+#include "tests/support/links.h"
 #include "tests/support/testsupport.h"
 
 using TESTSUPPORT::FileExists;
@@ -317,7 +317,7 @@ TEST(FolderTrees, DeleteDirectoryTreeNeverFollowsAJunction) {
   CreateDirectoryA(root.c_str(), nullptr);
   ASSERT_TRUE(TESTSUPPORT::WriteFile(outside + "\\precious.txt", "keep me"));
   ASSERT_TRUE(TESTSUPPORT::WriteFile(root + "\\own.txt", "own"));
-  FOLDERLINK inside(root + "\\link", outside);
+  TESTSUPPORT::FOLDERLINK inside(root + "\\link", outside);
   if (!inside.Made)
     GTEST_SKIP() << "this system makes no links to folders";
   ASSERT_TRUE(FileExists(root + "\\link\\precious.txt"));
@@ -327,7 +327,7 @@ TEST(FolderTrees, DeleteDirectoryTreeNeverFollowsAJunction) {
   EXPECT_FALSE(FileExists(root + "\\own.txt"));
   EXPECT_EQ(TESTSUPPORT::ReadFile(outside + "\\precious.txt"), "keep me");
   // A link given as the tree itself is not entered either.
-  FOLDERLINK direct(temp.Path() + "\\direct", outside);
+  TESTSUPPORT::FOLDERLINK direct(temp.Path() + "\\direct", outside);
   ASSERT_TRUE(direct.Made);
   OSYS::DeleteDirectoryTree(FILENAME((temp.Path() + "\\direct").c_str()), "*.*", TRUE);
   EXPECT_EQ(TESTSUPPORT::ReadFile(outside + "\\precious.txt"), "keep me");

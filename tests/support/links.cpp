@@ -1,5 +1,5 @@
-// Links to folders made by tests: junctions, directory symbolic links, or Unix links under Wine.
-#include "tests/support/folderlink.h"
+// Links in test trees, made the way the system allows.
+#include "tests/support/links.h"
 
 #include <winioctl.h>
 
@@ -76,39 +76,55 @@ std::string UnixPath(const std::string &path) {
   return result;
 }
 
-// A Unix symbolic link at link to target, where Wine runs; TRUE when it shows as a link.
-BOOL MakeUnixLink(const std::string &link, const std::string &target) {
-  if (UnixPath(target).empty())
-    return FALSE;
-  RunUnix("Z:\\bin\\ln -s \"" + UnixPath(target) + "\" \"" + UnixPath(link) + "\"");
-  // Wine does not wait for a Unix program's end: look for its work a while.
-  for (int tries = 0; tries < 100 && !IsLinkEntry(link); tries++)
-    Sleep(50);
-  return IsLinkEntry(link);
-}
-
-// Removes a Unix link, which Wine cannot remove itself without touching what it points to.
-void RemoveUnixLink(const std::string &link) {
-  RunUnix("Z:\\bin\\rm -f \"" + UnixPath(link) + "\"");
-  for (int tries = 0; tries < 100 && GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES; tries++)
+// Waits a while for a Unix program's work: Wine does not wait for its end.
+void WaitFor(const std::string &path, bool present) {
+  for (int tries = 0; tries < 100 && (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) != present;
+       tries++)
     Sleep(50);
 }
 
 } // namespace
 
-FOLDERLINK::FOLDERLINK(const std::string &link, const std::string &target) : Made(FALSE), Link(link), Unix(FALSE) {
+// A link to a folder: a junction, else a directory symbolic link, else a Unix symbolic link, which Wine
+// reports as a reparse point although it makes neither of the others. Only a reparse point counts: some
+// systems accept a link request without making one. The destructor removes a Unix link, which Wine
+// cannot remove itself.
+FOLDERLINK::FOLDERLINK(const std::string &link, const std::string &target) : Link(link), Unix(FALSE) {
   Made = MakeJunction(link, target);
   if (!Made) {
     RemoveDirectoryA(link.c_str());
     Made = MakeSymbolicLink(link, target);
   }
-  if (!Made)
-    Made = Unix = MakeUnixLink(link, target);
+  if (!Made && !UnixPath(target).empty()) {
+    RunUnix("Z:\\bin\\ln -s \"" + UnixPath(target) + "\" \"" + UnixPath(link) + "\"");
+    // Wine does not wait for a Unix program's end: look for its work a while.
+    for (int tries = 0; tries < 100 && !IsLinkEntry(link); tries++)
+      Sleep(50);
+    Made = Unix = IsLinkEntry(link);
+  }
 }
 
 FOLDERLINK::~FOLDERLINK() {
-  if (Unix)
-    RemoveUnixLink(Link);
+  if (!Unix)
+    return;
+  RunUnix("Z:\\bin\\rm -f \"" + UnixPath(Link) + "\"");
+  for (int tries = 0; tries < 100 && GetFileAttributesA(Link.c_str()) != INVALID_FILE_ATTRIBUTES; tries++)
+    Sleep(50);
+}
+
+FILELINK::FILELINK(const std::string &link, const std::string &target) : Made(FALSE), Link(link) {
+  if (UnixPath(target).empty())
+    return;
+  RunUnix("Z:\\bin\\ln -s \"" + UnixPath(target) + "\" \"" + UnixPath(link) + "\"");
+  WaitFor(link, true);
+  Made = IsLinkEntry(link);
+}
+
+FILELINK::~FILELINK() {
+  if (UnixPath(Link).empty())
+    return;
+  RunUnix("Z:\\bin\\rm -f \"" + UnixPath(Link) + "\"");
+  WaitFor(Link, false);
 }
 
 } // namespace TESTSUPPORT
