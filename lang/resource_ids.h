@@ -179,3 +179,9 @@
 #define IDC_MAIL_BODY 1004
 #define IDC_MAIL_STATUS 1005
 #define IDC_MAIL_SEND 1009
+
+/* The uninstall's feedback page (template IDD_FEEDBACK): the user's text and the button that mails it to
+   the maker; the title of the send dialog it opens (the text up to the first "|"). */
+#define IDC_FEEDBACK_TEXT 202
+#define IDC_FEEDBACK_SEND 110
+#define IDS_FEEDBACK_MAIL_CAPTION 2995

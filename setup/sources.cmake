@@ -5,6 +5,7 @@ list(APPEND ORLIXCORE_SOURCES
   setup/copypage.cpp
   setup/copyworker.cpp
   setup/directorypage.cpp
+  setup/feedbackpage.cpp
   setup/filetypes.cpp
   setup/hooklibrary.cpp
   setup/install.cpp

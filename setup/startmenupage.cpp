@@ -121,6 +121,7 @@ STRING Entries(const STARTMENUCHOICE &choice) {
 
 void CreateShortcuts(const STARTMENUCHOICE &choice, BOOL makegroup) {
   OWNEDCOMINIT com(CoInitialize(nullptr));
+  BOOL newgroup = makegroup && !OSYS::IsFolder(ProgramGroupDir.Ptr());
   if (makegroup)
     FILENAME::Literal(ProgramGroupDir).MakeDirectory();
   SHORTCUTS shortcuts(ProgramGroupDir, InstallDir, makegroup);
@@ -128,6 +129,9 @@ void CreateShortcuts(const STARTMENUCHOICE &choice, BOOL makegroup) {
   for (int i = 0; !(field = Field(entries, i)).IsNull(); i++)
     shortcuts.Create(field);
   STRING group = shortcuts.GroupList(), desktop = shortcuts.DesktopList();
+  // An empty group would stay behind: the record names a group only when it holds shortcuts.
+  if (newgroup && group.IsEmpty())
+    RemoveDirectoryA(ProgramGroupDir.Ptr());
   // Opening the record creates it: only when there is something to record.
   if (SetupCfg.Exists("IniKey") && !(group.IsEmpty() && desktop.IsEmpty())) {
     UNINSTALLRECORD record(Cfg("IniKey").Ptr());

@@ -295,6 +295,23 @@ TEST(StartmenuPage, NoGroupNameMakesNoGroup) {
   EXPECT_EQ("Tools" + run.Suffix(), run.Record("UninstallDesktopFiles"));
 }
 
+// A group without a single shortcut in it is no group: no empty folder is left in the Start menu that no
+// record names and so no uninstall would take away. A folder that was there before stays.
+TEST(StartmenuPage, GroupWithoutShortcutsLeavesNoEmptyFolder) {
+  for (bool existed : {false, true}) {
+    STARTMENURUN run;
+    run.Config("");
+    WriteFile(run.Setup.File("setup.cfg"), "AppName=Demo Notes\r\nAppVersion=2.5\r\nIniKey=" + run.Key +
+                                               "\r\nStartmenuName=" + run.Group + "\r\n");
+    std::string group = Programs() + "\\" + run.Group;
+    if (existed)
+      CreateDirectoryA(group.c_str(), nullptr);
+    ASSERT_EQ(1, run.Install(IDC_STARTMENU_USER, false));
+    EXPECT_EQ(IsFolder(group), existed);
+    EXPECT_EQ("<none>", run.Record("UninstallStartmenu"));
+  }
+}
+
 // Link names and relative targets from "setup.cfg" never leave the group or the install folder; a
 // name may lead into a subfolder of the group and a target may be absolute.
 TEST(StartmenuPage, NamesAndTargetsStayInTheirFolders) {

@@ -153,11 +153,16 @@ public:
     UIDRIVER::WaitForClose(box, TIMEOUT);
     return seen;
   }
-  // The wizard of processid (0: any process) once its page runs.
+  // The wizard of processid (0: any process) once its page after the feedback page runs: the feedback page
+  // comes first and is left with Next.
   HWND WaitForWizard(DWORD processid, const char *caption = " Uninstall") {
     HWND wizard = UIDRIVER::WaitForWindow((AppName + caption).c_str(), "#32770", processid, TIMEOUT);
     if (wizard) {
-      UIDRIVER::WaitForTextChange(wizard, IDC_WIZARD_HEADING, "", TIMEOUT);
+      std::string feedback = UIDRIVER::WaitForTextChange(wizard, IDC_WIZARD_HEADING, "", TIMEOUT);
+      UIDRIVER::WaitForIdle(wizard, TIMEOUT);
+      EXPECT_TRUE(Control(wizard, IDC_FEEDBACK_TEXT)) << "the feedback page comes first";
+      EXPECT_TRUE(UIDRIVER::Click(wizard, IDC_WIZARD_NEXT));
+      UIDRIVER::WaitForTextChange(wizard, IDC_WIZARD_HEADING, feedback, TIMEOUT);
       UIDRIVER::WaitForIdle(wizard, TIMEOUT);
     }
     return wizard;
@@ -438,8 +443,10 @@ TEST(Uninstall, HandheldPackageGoesToTheApplicationManager) {
     ENVVAR standin("STANDIN_RECORD", record);
     ASSERT_TRUE(product.StartRemove(" -final"));
     if (place[0] == '\\') {
-      // Nothing to answer: the manager runs and the wizard goes on to the removal by itself.
-      EXPECT_EQ(FinishRemoval(product.WaitForWizard(product.Id()), product.Id()), 0);
+      // After the feedback page nothing to answer: the manager runs and the wizard goes on to the removal.
+      HWND wizard = product.WaitForWizard(product.Id());
+      ASSERT_TRUE(wizard);
+      EXPECT_EQ(FinishRemoval(wizard, product.Id()), 0);
       EXPECT_NE(ReadFile(record).find("OrLix Uninstall"), std::string::npos) << ReadFile(record);
       EXPECT_NE(product.Hooks(product.Folder.Path()).find("NewSetupHook 5 7"), std::string::npos);
     } else {
