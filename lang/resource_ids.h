@@ -75,6 +75,11 @@
 #define IDC_REMOVEMODE_PROGRAM 401
 #define IDC_REMOVEMODE_EVERYTHING 402
 #define IDD_REMOVEPAGE 2015
+/* The removal page: the text about the program, the one that replaces it when the user's data went too,
+   and the placeholder that the progress bar replaces. */
+#define IDC_REMOVEPAGE_TEXT 201
+#define IDC_REMOVEPAGE_DATATEXT 202
+#define IDC_REMOVEPAGE_PROGRESS 901
 
 /* Strings of the language modules. */
 #define IDS_MSGBOX_TITLE 2900
@@ -124,6 +129,9 @@
 #define IDS_REMOVEMODE_DESCRIPTION 2935
 #define IDS_REMOVE_HEADING 2936
 #define IDS_REMOVE_DESCRIPTION 2937
+/* The removal's closing heading and the text shown when the user's data went too. */
+#define IDS_REMOVE_DONE_HEADING 2938
+#define IDS_REMOVE_DONE_DATA 2939
 #define IDS_UNINSTALL_CONFIRM 2989
 #define IDS_UNINSTALL_ASK_CANCEL 2997
 #define IDS_REMOVEMODE_CONFIRM 3008

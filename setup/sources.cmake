@@ -18,6 +18,9 @@ list(APPEND ORLIXCORE_SOURCES
   setup/productkey.cpp
   setup/relocation.cpp
   setup/removemodepage.cpp
+  setup/removepage.cpp
+  setup/removeworker.cpp
+  setup/safedelete.cpp
   setup/producthooks.cpp
   setup/qoradmin.cpp
   setup/qordatapage.cpp

@@ -169,10 +169,6 @@ void BuildUninstallSteps(SETUPSTEP *steps) {
   steps[UNINSTALL_STEPCOUNT - 1].idstep = STEPCLOSING;
 }
 
-// Stands in for the removal page (with template 2015 and strings 2936 and 2937 of lang/uninstallpages.rc)
-// until it is built: the wizard finishes without removing anything.
-int RemovePage(SETUPDIALOGBOX *, DATADIALOG *) { return SETUPDIALOG_CANCEL; }
-
 void Uninstall(const char *programpath) {
   RunLauncher(programpath);
   // Whatever ended the run, the relocated copy's folder goes at the next restart.

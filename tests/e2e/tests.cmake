@@ -42,6 +42,11 @@ orlix_test(e2e_startmenu_test e2e/startmenu_test.cpp e2e/setuprun.cpp)
 target_link_libraries(e2e_startmenu_test PRIVATE uidriver)
 add_dependencies(e2e_startmenu_test startmenurun setup setupenglish setupgerman standin testhook fwstandin)
 set_tests_properties(e2e_startmenu_test PROPERTIES RESOURCE_LOCK firewall)
+orlix_test(e2e_remove_test e2e/remove_test.cpp e2e/setuprun.cpp)
+target_link_libraries(e2e_remove_test PRIVATE uidriver)
+add_dependencies(e2e_remove_test copyfixtures copyrun startmenurun removerun setup setupenglish setupgerman standin
+  testhook fwstandin)
+set_tests_properties(e2e_remove_test PROPERTIES RESOURCE_LOCK firewall)
 # The uninstall's feedback page, mailing to the test run's mail server.
 orlix_test(e2e_feedback_test e2e/feedback_test.cpp e2e/setuprun.cpp framework/net/mailserver.cpp)
 target_link_libraries(e2e_feedback_test PRIVATE uidriver)

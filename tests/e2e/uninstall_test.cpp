@@ -210,8 +210,8 @@ std::string ThreadOf(const std::string &hooks, const std::string &line) {
 }
 
 // Leaves the scope page with Next and lets the wizard end: a removal page that runs is finished too.
-int FinishWizard(HWND wizard, DWORD processid) {
-  EXPECT_TRUE(UIDRIVER::Click(wizard, IDC_WIZARD_NEXT));
+// Clicks Finish once the removal page has done its work; the program's exit code.
+int FinishRemoval(HWND wizard, DWORD processid) {
   OWNEDHANDLE process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processid));
   DWORD start = GetTickCount();
   while (WaitForSingleObject(process.Get(), 200) == WAIT_TIMEOUT && GetTickCount() - start < 60000u) {
@@ -222,6 +222,11 @@ int FinishWizard(HWND wizard, DWORD processid) {
   DWORD code = 259;
   GetExitCodeProcess(process.Get(), &code);
   return static_cast<int>(code);
+}
+
+int FinishWizard(HWND wizard, DWORD processid) {
+  EXPECT_TRUE(UIDRIVER::Click(wizard, IDC_WIZARD_NEXT));
+  return FinishRemoval(wizard, processid);
 }
 
 TEST(Uninstall, MissingRecordShowsTheErrorBoxAndCreatesNoKey) {
@@ -414,9 +419,10 @@ TEST(Uninstall, ScopePageConfirmsTheWiderScope) {
     }
     ASSERT_TRUE(UIDRIVER::Click(wizard, IDC_WIZARD_NEXT));
     EXPECT_NE(product.Answer(IDYES), "no box");
-    EXPECT_EQ(product.Wait(60000), 0);
+    EXPECT_EQ(FinishRemoval(wizard, product.Id()), 0);
+    // The wider scope removed the product folder with the hook's log so far; the removal's end is logged.
     std::string hooks = product.Hooks(product.Folder.Path());
-    EXPECT_NE(hooks.find("NewSetupHook 5 7"), std::string::npos) << hooks;
+    EXPECT_NE(hooks.find("NewSetupHook 12 0"), std::string::npos) << hooks;
   }
 }
 
@@ -438,8 +444,9 @@ TEST(Uninstall, HandheldPackageGoesToTheApplicationManager) {
     ASSERT_TRUE(product.StartRemove(" -final"));
     if (place[0] == '\\') {
       // After the feedback page nothing to answer: the manager runs and the wizard goes on to the removal.
-      ASSERT_TRUE(product.WaitForWizard(product.Id()));
-      EXPECT_EQ(product.Wait(60000), 0);
+      HWND wizard = product.WaitForWizard(product.Id());
+      ASSERT_TRUE(wizard);
+      EXPECT_EQ(FinishRemoval(wizard, product.Id()), 0);
       EXPECT_NE(ReadFile(record).find("OrLix Uninstall"), std::string::npos) << ReadFile(record);
       EXPECT_NE(product.Hooks(product.Folder.Path()).find("NewSetupHook 5 7"), std::string::npos);
     } else {
