@@ -76,6 +76,7 @@ BOOL COPYWORKER::Install() {
   if (!ExtractPayload())
     return FALSE;
   CopyToDest();
+  Lists.Files.Strip('R', "|");
   RegisterTypes();
   SetProgress(100);
   WriteRecord();
@@ -120,7 +121,6 @@ BOOL COPYWORKER::ExtractPayload() {
     return FALSE;
   if (FILENAME(CUSTOMPAYLOAD).IsFile() && !ExtractArchive(CUSTOMPAYLOAD, NOLIST, NOLIST, FALSE))
     return FALSE;
-  Lists.Files.Strip('R', "|");
   return TRUE;
 }
 
@@ -185,6 +185,9 @@ void COPYWORKER::CopyToDest() {
     if (target.Exists())
       target.SetReadOnly(FALSE);
     LOGIT("SETUP::ActualCopy CopyToDest %s ok= %d\n", field.Ptr(), copied);
+    // Recorded like the archives' files, so that the uninstall takes the loose files away too.
+    if (copied)
+      Installed(field);
   }
 }
 

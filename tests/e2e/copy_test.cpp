@@ -378,7 +378,7 @@ TEST(Copy, FullInstallMatchesTheArchivesAndWritesTheRecord) {
       {"Version", "2.5"},
       {"UninstallString", "\"" + target + "\\Setup.exe\" -remove \"" + run.Key + "\""},
       {"UninstallFiles", "readme.txt|bin/|bin/tool.dll|bin/hidden.dat|empty/|config.ini|settings.ini|"
-                         "~/thesis.doc|%APPDATA%/x.txt|service.exe|extras/|extras/custom.txt"},
+                         "~/thesis.doc|%APPDATA%/x.txt|service.exe|extras/|extras/custom.txt|notes.exe"},
       {"UninstallPath", target},
       {"UninstallRootClasses", ".dnotea|OrlixCopyTest.Note|.dnoteb|OrlixCopyTest.Plain"},
       {"UninstallProtect", "config.ini"},
