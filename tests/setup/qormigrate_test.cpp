@@ -26,7 +26,7 @@ typedef std::map<std::string, std::string> FILES;
 void Plant(const std::string &root, const FILES &files) {
   for (const auto &file : files) {
     std::string path = root + "\\" + file.first;
-    for (size_t at = path.find('\\', root.size() + 1); at != std::string::npos; at = path.find('\\', at + 1))
+    for (size_t at = path.find('\\', root.size()); at != std::string::npos; at = path.find('\\', at + 1))
       CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
     ASSERT_TRUE(TESTSUPPORT::WriteFile(path, file.second)) << path;
   }
@@ -204,7 +204,7 @@ TEST(QorMigration, Version5TakesOverAVersion4ProgramFolder) {
   EXPECT_EQ(home.size(), old.size() + 2);
 }
 
-TEST(QorMigration, CopiesNeitherFollowLinksNorWriteThroughThem) {
+TEST(QorMigration, CopiesNeitherFollowFolderLinksNorWriteThroughThem) {
   EARLIER e;
   std::string outside = e.Temp.Path() + "\\outside";
   std::string elsewhere = e.Temp.Path() + "\\elsewhere";
@@ -213,18 +213,35 @@ TEST(QorMigration, CopiesNeitherFollowLinksNorWriteThroughThem) {
   Plant(e.Old, {{"Options\\standard.cfg", "cfg"}, {"Script\\login.rex", "rex"}});
   CreateDirectoryA(e.Data.c_str(), nullptr);
   TESTSUPPORT::FOLDERLINK linkedfolder(e.Old + "\\Options\\linked", outside);
-  TESTSUPPORT::FILELINK linkedfile(e.Old + "\\Options\\secret.cfg", outside + "\\precious.txt");
-  TESTSUPPORT::FOLDERLINK way_out(e.Data + "\\Script", elsewhere);
-  if (!linkedfolder.Made || !way_out.Made || !linkedfile.Made)
-    GTEST_SKIP() << "this system makes no links";
+  TESTSUPPORT::FOLDERLINK wayout(e.Data + "\\Script", elsewhere);
+  if (!linkedfolder.Made || !wayout.Made)
+    GTEST_SKIP() << "this system makes no links to folders";
   QorMigrateSettings6(FILENAME(e.Data.c_str()), TRUE, "V4", e.Old.c_str(), "");
   EXPECT_EQ(ReadFile(e.Data + "\\Options\\standard.cfg"), "cfg");
   EXPECT_FALSE(FileExists(e.Data + "\\Options\\linked\\precious.txt"));
-  EXPECT_FALSE(FileExists(e.Data + "\\Options\\secret.cfg"));
   EXPECT_EQ(Tree(elsewhere), (FILES{{"mine.txt", "mine"}}));
   EXPECT_EQ(Tree(outside), (FILES{{"precious.txt", "keep me"}}));
   // The backup is a real folder of the new one: it gets the script.
   EXPECT_EQ(ReadFile(e.Data + "\\Previous Version Files (Backup)\\Script\\login.rex"), "rex");
+}
+
+TEST(QorMigration, CopiesNeitherFollowFileLinksNorWriteThroughThem) {
+  EARLIER e;
+  std::string outside = e.Temp.Path() + "\\outside";
+  Plant(outside, {{"precious.txt", "keep me"}, {"target.cfg", "not yours"}});
+  Plant(e.Old, {{"Options\\standard.cfg", "cfg"}, {"Options\\Colortable.cfg", "colours"}});
+  CreateDirectoryA(e.Data.c_str(), nullptr);
+  CreateDirectoryA((e.Data + "\\Options").c_str(), nullptr);
+  TESTSUPPORT::FILELINK linkedfile(e.Old + "\\Options\\secret.cfg", outside + "\\precious.txt");
+  TESTSUPPORT::FILELINK wayout(e.Data + "\\Options\\Colortable.qorini", outside + "\\target.cfg");
+  if (!linkedfile.Made || !wayout.Made)
+    GTEST_SKIP() << "this system shows links to files as the files themselves";
+  QorMigrateSettings6(FILENAME(e.Data.c_str()), TRUE, "V4", e.Old.c_str(), "");
+  EXPECT_EQ(ReadFile(e.Data + "\\Options\\standard.cfg"), "cfg");
+  EXPECT_FALSE(FileExists(e.Data + "\\Options\\secret.cfg"));
+  EXPECT_EQ(ReadFile(outside + "\\target.cfg"), "not yours");
+  // Without its copy the old colour table is not renamed.
+  EXPECT_EQ(ReadFile(e.Data + "\\Options\\Colortable.cfg"), "colours");
 }
 
 } // namespace

@@ -117,11 +117,11 @@ FILELINK::FILELINK(const std::string &link, const std::string &target) : Made(FA
     return;
   RunUnix("Z:\\bin\\ln -s \"" + UnixPath(target) + "\" \"" + UnixPath(link) + "\"");
   WaitFor(link, true);
-  Made = IsLinkEntry(link) || GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES;
+  Made = IsLinkEntry(link);
 }
 
 FILELINK::~FILELINK() {
-  if (!Made)
+  if (UnixPath(Link).empty())
     return;
   RunUnix("Z:\\bin\\rm -f \"" + UnixPath(Link) + "\"");
   WaitFor(Link, false);

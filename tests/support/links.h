@@ -25,6 +25,7 @@ private:
   BOOL Unix;
 };
 
+// Wine makes a Unix link to a file but shows it as the file itself: Made is FALSE there.
 class FILELINK {
 public:
   FILELINK(const std::string &link, const std::string &target);
