@@ -32,6 +32,10 @@
 /* A hint below the folder, filled by a product hook. */
 #define IDC_DIRECTORY_HINT 202
 #define IDD_LICENSE 2003
+/* The licence page: the agreement, the box that accepts it, the Print button. */
+#define IDC_LICENSE_TEXT 201
+#define IDC_LICENSE_AGREE 301
+#define IDC_LICENSE_PRINT 101
 #define IDD_STARTMENU 2005
 #define IDD_ADVERTISE 2006
 #define IDC_ADVERTISE_TEASER1 650

@@ -13,6 +13,7 @@
 #include "lang/resource_ids.h"
 #include "setup/installchecks.h"
 #include "setup/installsteps.h"
+#include "setup/licencepage.h"
 #include "setup/productkey.h"
 #include "setup/producthooks.h"
 #include "setup/roads.h"
@@ -129,7 +130,7 @@ int RunWizard(SETUPSTEP *steps) {
 void BuildInstallSteps(SETUPSTEP *steps) {
   const SETUPSTEP table[] = {
       {STEPWELCOME, IDS_WELCOME_HEADING, IDS_WELCOME_DESCRIPTION, IDD_WELCOME, 0, WelcomePage, 0},
-      {STEPLICENSE, IDS_LICENSE_HEADING, IDS_LICENSE_DESCRIPTION, IDD_LICENSE, 0, SkippedPage, 0},
+      {STEPLICENSE, IDS_LICENSE_HEADING, IDS_LICENSE_DESCRIPTION, IDD_LICENSE, 0, LicensePage, 0},
       {STEPDIRECTORY, IDS_DIRECTORY_HEADING, IDS_DIRECTORY_DESCRIPTION, IDD_DIRECTORY, 0, DirectoryPage, 0},
       {STEPCOPY, IDS_COPY_HEADING, IDS_COPY_DESCRIPTION, IDD_COPYPAGE, 0, SkippedPage, 0},
       {STEPSTARTMENU, IDS_STARTMENU_HEADING, IDS_STARTMENU_DESCRIPTION, IDD_STARTMENU, 0, SkippedPage, 0},

@@ -10,6 +10,9 @@ list(APPEND ORLIXCORE_SOURCES
   setup/install.cpp
   setup/installchecks.cpp
   setup/installpaths.cpp
+  setup/licencepage.cpp
+  setup/licencetext_english.cpp
+  setup/licencetext_german.cpp
   setup/main.cpp
   setup/productkey.cpp
   setup/producthooks.cpp
@@ -29,3 +32,5 @@ list(APPEND ORLIXCORE_SOURCES
   setup/uninstallrecord.cpp
   setup/welcomepage.cpp
 )
+# The German licence is written in UTF-8 and shipped as 8-bit text of code page 1252.
+set_source_files_properties(setup/licencetext_german.cpp PROPERTIES COMPILE_OPTIONS -fexec-charset=CP1252)

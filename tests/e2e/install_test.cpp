@@ -21,6 +21,7 @@ using UIDRIVER::Control;
 using UIDRIVER::GetText;
 
 const int TIMEOUT = 15000;
+const char LICENSE[] = "License Agreement";
 
 const char DEMOCFG[] = "AppName=Demo Notes\r\n"
                        "AppVersion=1.00\r\n"
@@ -36,6 +37,9 @@ const char ADVERT[] = "Product=Demo Sketch\r\n"
                       "Url=https://www.example.com/sketch\r\n"
                       "Teaser1.de=Danke, dass Sie Demo Notes gew\xe4hlt haben\r\n"
                       "Description=Demo Sketch turns your notes into drawings.\r\n";
+
+bool Checked(HWND wizard, int id) { return SendMessageA(Control(wizard, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool Enabled(HWND wizard, int id) { return IsWindowEnabled(Control(wizard, id)) != FALSE; }
 
 std::string Screenshot(const char *name) { return TESTSUPPORT::Env("ORLIX_SCREENSHOT_DIR") + "\\" + name; }
 
@@ -74,6 +78,12 @@ public:
     UIDRIVER::WaitForTextChange(Wizard, IDC_WIZARD_HEADING, before, TIMEOUT);
     UIDRIVER::WaitForIdle(Wizard, TIMEOUT);
     return Heading();
+  }
+  // Ticks the agreement on the licence page and goes on: the next page's heading.
+  std::string Accept() {
+    EXPECT_EQ(Heading(), LICENSE);
+    EXPECT_TRUE(UIDRIVER::SetCheck(Wizard, IDC_LICENSE_AGREE, true));
+    return Press(IDC_WIZARD_NEXT);
   }
   void Shot(const char *name) { EXPECT_TRUE(UIDRIVER::SaveScreenshot(Wizard, Screenshot(name).c_str())); }
   // Finishes the run: its exit code; the boxes it showed are in Setup.Boxes().
@@ -119,19 +129,24 @@ TEST(Install, DemoRunsFromWelcomeToFinish) {
   EXPECT_FALSE(IsWindowEnabled(Control(run.Wizard, IDC_WELCOME_REPAIR)));
   EXPECT_FALSE(IsWindowEnabled(Control(run.Wizard, IDC_WELCOME_UPDATE)));
   run.Shot("install-english-1-welcome.png");
-  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation Folder");
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), LICENSE);
+  std::string licence = run.Text(IDC_LICENSE_TEXT);
+  EXPECT_EQ(licence.rfind("END-USER LICENSE AGREEMENT FOR Demo Notes 1.00\r\n", 0), 0u) << licence.substr(0, 80);
+  EXPECT_FALSE(Enabled(run.Wizard, IDC_WIZARD_NEXT)) << "Next waits for the agreement";
+  run.Shot("install-english-2-licence.png");
+  ASSERT_EQ(run.Accept(), "Installation Folder");
   EXPECT_EQ(run.Text(IDC_DIRECTORY_FOLDER), ProgramFiles() + "OrLix\\Demo Notes");
-  run.Shot("install-english-2-folder.png");
+  run.Shot("install-english-3-folder.png");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "More From the Makers of Demo Notes");
   EXPECT_EQ(run.Text(IDC_WIZARD_DESCRIPTION), "You may also like Demo Sketch.");
   EXPECT_EQ(run.Text(IDC_ADVERTISE_TEASER1), "Thank you for installing Demo Notes");
   EXPECT_EQ(run.Text(IDC_ADVERTISE_TEASER2), "Have a look at Demo Sketch");
   EXPECT_EQ(run.PageText(IDC_ADVERTISE_URL), "https://www.example.com/sketch");
-  run.Shot("install-english-3-advert.png");
+  run.Shot("install-english-4-advert.png");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Setup Complete");
   EXPECT_EQ(run.Text(IDC_WIZARD_DESCRIPTION), "Demo Notes has been installed on your computer.");
   EXPECT_EQ(run.Text(IDC_FINISH_TEXT), "Demo Notes is ready.");
-  run.Shot("install-english-4-finish.png");
+  run.Shot("install-english-5-finish.png");
   ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL));
   EXPECT_EQ(run.Finish(), 0);
   ASSERT_EQ(run.Setup.Boxes().size(), 1u);
@@ -168,15 +183,19 @@ TEST(Install, GermanModuleAndLanguageKeys) {
   EXPECT_EQ(run.Heading(), "Willkommen bei Demo Notes 1.00");
   EXPECT_EQ(run.Text(IDC_WIZARD_DESCRIPTION), "Demo Notes h\xe4lt Ihre Notizen griffbereit.");
   run.Shot("install-german-1-welcome.png");
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Lizenzvereinbarung");
+  EXPECT_FALSE(Enabled(run.Wizard, IDC_WIZARD_NEXT)) << "Next waits for the agreement";
+  run.Shot("install-german-2-licence.png");
+  ASSERT_TRUE(UIDRIVER::SetCheck(run.Wizard, IDC_LICENSE_AGREE, true));
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Zielordner");
-  run.Shot("install-german-2-folder.png");
+  run.Shot("install-german-3-folder.png");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Mehr von den Machern von Demo Notes");
   EXPECT_EQ(run.Text(IDC_ADVERTISE_TEASER1), "Danke, dass Sie Demo Notes gew\xe4hlt haben");
-  run.Shot("install-german-3-advert.png");
+  run.Shot("install-german-4-advert.png");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation abgeschlossen");
   EXPECT_EQ(run.Text(IDC_FINISH_TEXT), "Demo Notes ist bereit.");
   EXPECT_EQ(run.Text(IDC_WIZARD_CANCEL), "&Fertig stellen");
-  run.Shot("install-german-4-finish.png");
+  run.Shot("install-german-5-finish.png");
   ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL));
   EXPECT_EQ(run.Finish(), 0);
   ASSERT_EQ(run.Setup.Boxes().size(), 1u);
@@ -187,7 +206,10 @@ TEST(Install, GermanModuleAndLanguageKeys) {
 std::string FolderAfter(INSTALLRUN &run, const char *folder, int button) {
   EXPECT_TRUE(UIDRIVER::TypeText(run.Wizard, IDC_DIRECTORY_FOLDER, folder));
   std::string heading = run.Press(button);
-  run.Press(IDC_WIZARD_BACK == button ? IDC_WIZARD_NEXT : IDC_WIZARD_BACK);
+  if (button == IDC_WIZARD_BACK) // the licence page asks for the agreement again
+    run.Accept();
+  else
+    run.Press(IDC_WIZARD_BACK);
   EXPECT_EQ(run.Heading(), "Installation Folder") << "came back from " << heading;
   return run.Text(IDC_DIRECTORY_FOLDER);
 }
@@ -197,7 +219,8 @@ TEST(Install, DirectoryPageNormalisesTheFolder) {
   cfg.replace(cfg.find("InstallPath="), 29, "InstallPath=*D:\\\\Tools\\\\Demo");
   INSTALLRUN run(cfg);
   ASSERT_TRUE(run.Start());
-  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation Folder");
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), LICENSE);
+  ASSERT_EQ(run.Accept(), "Installation Folder");
   EXPECT_EQ(run.Text(IDC_DIRECTORY_FOLDER), "D:\\Tools\\Demo");
   EXPECT_EQ(FolderAfter(run, "C:\\", IDC_WIZARD_NEXT), "C:\\Demo Notes");
   EXPECT_EQ(FolderAfter(run, "E:\\", IDC_WIZARD_BACK), "E:\\Demo Notes");
@@ -296,7 +319,8 @@ TEST(Install, HandheldPackageInstallsBesideTheApplicationManager) {
   TESTVALUE registered(HKEY_LOCAL_MACHINE, APPMANAGER, nullptr, manager.File("CEAppMgr.exe"));
   INSTALLRUN run(std::string(DEMOCFG) + "ActiveSyncInstall=1\r\n");
   ASSERT_TRUE(run.Start());
-  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "More From the Makers of Demo Notes") << "the folder page is not shown";
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), LICENSE);
+  ASSERT_EQ(run.Accept(), "More From the Makers of Demo Notes") << "the folder page is not shown";
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Setup Complete");
   ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL));
   EXPECT_EQ(run.Finish(), 0);
@@ -333,8 +357,6 @@ public:
   EARLIER &operator=(const EARLIER &) = delete;
 };
 
-bool Checked(HWND wizard, int id) { return SendMessageA(Control(wizard, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
-bool Enabled(HWND wizard, int id) { return IsWindowEnabled(Control(wizard, id)) != FALSE; }
 
 struct EARLIERCASE {
   const char *Name;
@@ -358,7 +380,13 @@ TEST_P(EarlierInstallation, OffersRepairOrUpdateAndKeepsItsFolder) {
   EXPECT_TRUE(Checked(run.Wizard, GetParam().Checked));
   EXPECT_EQ(Enabled(run.Wizard, IDC_WELCOME_REPAIR), GetParam().Repair);
   EXPECT_EQ(Enabled(run.Wizard, IDC_WELCOME_UPDATE), GetParam().Update);
-  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation Folder");
+  // A repair keeps the licence the user accepted before.
+  if (GetParam().Checked == IDC_WELCOME_REPAIR) {
+    ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation Folder");
+  } else {
+    ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), LICENSE);
+    ASSERT_EQ(run.Accept(), "Installation Folder");
+  }
   EXPECT_EQ(run.Text(IDC_DIRECTORY_FOLDER), folder.Path());
   EXPECT_EQ(Enabled(run.Wizard, IDC_DIRECTORY_FOLDER), GetParam().Checked == IDC_WELCOME_NEW);
   EXPECT_EQ(CancelRun(run), 0);
@@ -377,7 +405,8 @@ TEST(Install, ChosenFolderWithFilesGetsAFolderOfTheProductsName) {
   TESTSUPPORT::WriteFile(own.File("mine.txt"), "the user's own file");
   INSTALLRUN run(DEMOCFG);
   ASSERT_TRUE(run.Start());
-  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation Folder");
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), LICENSE);
+  ASSERT_EQ(run.Accept(), "Installation Folder");
   EXPECT_EQ(FolderAfter(run, own.Path().c_str(), IDC_WIZARD_NEXT), own.Path() + "\\Demo Notes");
   EXPECT_EQ(CancelRun(run), 0);
 }
