@@ -77,7 +77,8 @@ public:
     if (custom != std::string::npos)
       keys.replace(custom, 8, Escaped(Temp.File("Custom")));
     WriteFile(Setup.File("setup.cfg"), std::string("AppName=QOR\r\nAppVersion=") + version +
-                                           "\r\nIniKey=OrLixTestQor\r\nInstallPath=*C:\\\\QOR\r\n" + keys);
+                                           "\r\nIniKey=OrLixTestQor\r\nInstallPath=*C:\\\\QOR\r\n"
+                                           "InstallLicenseAgree=1\r\nInstallSkipLicense=1\r\n" + keys);
     Install = Temp.File("QOR");
     CreateDirectoryA(Install.c_str(), nullptr);
   }
