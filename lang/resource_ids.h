@@ -63,6 +63,13 @@
 #define IDC_COPYPAGE_STATUS 201
 #define IDC_COPYPAGE_PROGRESS 901
 
+/* The uninstall road's pages: feedback, removal scope (program only, or with the user's data), removal. */
+#define IDD_FEEDBACK 2013
+#define IDD_REMOVEMODE 2014
+#define IDC_REMOVEMODE_PROGRAM 401
+#define IDC_REMOVEMODE_EVERYTHING 402
+#define IDD_REMOVAL 2015
+
 /* Strings of the language modules. */
 #define IDS_MSGBOX_TITLE 2900
 /* Heading and description of the install steps: directory, licence, copying, welcome, advertising,
@@ -89,11 +96,11 @@
 #define IDS_QOR_USAGE_HEADING 2922
 #define IDS_QOR_USAGE_DESCRIPTION 2923
 /* The data-folder page's radio captions by folder kind; "$(PATH)" stands for the profile folder name. */
-#define IDS_QOR_FOLDER_PROFILE 2930
-#define IDS_QOR_FOLDER_INSTALL 2931
-#define IDS_QOR_FOLDER_ALLUSERS 2932
-#define IDS_QOR_FOLDER_CUSTOM 2933
-#define IDS_QOR_FOLDER_APPDATA 2934
+#define IDS_QOR_FOLDER_PROFILE 2960
+#define IDS_QOR_FOLDER_INSTALL 2961
+#define IDS_QOR_FOLDER_ALLUSERS 2962
+#define IDS_QOR_FOLDER_CUSTOM 2963
+#define IDS_QOR_FOLDER_APPDATA 2964
 /* The usage page's variants, separated by "|". */
 #define IDS_QOR_USAGE_VARIANTS 2951
 /* The QOR hooks' questions: taking over the earlier version's settings (a printf format with the earlier
@@ -101,8 +108,20 @@
 #define IDS_QOR_ASK_TAKEOVER 2950
 #define IDS_QOR_ASK_DELETE_DATA 3010
 #define IDS_QOR_ASK_DELETE_DATA_FOLDER 3011
-/* The uninstall wizard's caption, also the title of its questions. */
+/* The uninstaller's caption ("OrLix" stands for the product), the headings and descriptions of its steps
+   (feedback, removal scope, removal), its confirmation ($PROGRAM), its cancel question, and the question
+   before the wider scope: two strings in a row with $PROGRAM and $DIR. */
 #define IDS_UNINSTALL_CAPTION 2901
+#define IDS_FEEDBACK_HEADING 2932
+#define IDS_FEEDBACK_DESCRIPTION 2933
+#define IDS_REMOVEMODE_HEADING 2934
+#define IDS_REMOVEMODE_DESCRIPTION 2935
+#define IDS_REMOVAL_HEADING 2936
+#define IDS_REMOVAL_DESCRIPTION 2937
+#define IDS_UNINSTALL_CONFIRM 2989
+#define IDS_UNINSTALL_ASK_CANCEL 2997
+#define IDS_REMOVEMODE_CONFIRM 3008
+#define IDS_REMOVEMODE_CONFIRM_MORE 3009
 /* The suffix that marks this language's keys in "setup.cfg" and the advertisement file. */
 #define IDS_CONFIG_LANGUAGE_SUFFIX 2980
 #define IDS_ERROR_NO_CEAPPMGR 2983

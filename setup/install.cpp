@@ -11,6 +11,7 @@
 #include "framework/os/osysfile.h"
 #include "framework/text/paths.h"
 #include "lang/resource_ids.h"
+#include "setup/copypage.h"
 #include "setup/installchecks.h"
 #include "setup/installsteps.h"
 #include "setup/licencepage.h"
@@ -132,7 +133,7 @@ void BuildInstallSteps(SETUPSTEP *steps) {
       {STEPWELCOME, IDS_WELCOME_HEADING, IDS_WELCOME_DESCRIPTION, IDD_WELCOME, 0, WelcomePage, 0},
       {STEPLICENSE, IDS_LICENSE_HEADING, IDS_LICENSE_DESCRIPTION, IDD_LICENSE, 0, LicensePage, 0},
       {STEPDIRECTORY, IDS_DIRECTORY_HEADING, IDS_DIRECTORY_DESCRIPTION, IDD_DIRECTORY, 0, DirectoryPage, 0},
-      {STEPCOPY, IDS_COPY_HEADING, IDS_COPY_DESCRIPTION, IDD_COPYPAGE, 0, SkippedPage, 0},
+      {STEPCOPY, IDS_COPY_HEADING, IDS_COPY_DESCRIPTION, IDD_COPYPAGE, 0, CopyPage, 0},
       {STEPSTARTMENU, IDS_STARTMENU_HEADING, IDS_STARTMENU_DESCRIPTION, IDD_STARTMENU, 0, SkippedPage, 0},
       {STEPADV, IDS_ADVERTISE_HEADING, IDS_ADVERTISE_DESCRIPTION, IDD_ADVERTISE, 0, AdvertisePage, 0},
       {STEPFINISH, IDS_FINISH_HEADING, IDS_FINISH_DESCRIPTION, IDD_FINISH, 0, FinishPage, 0},

@@ -20,3 +20,7 @@ STRING CeAppMgrPath;
 STRING ProgramGroupDir;
 STRING InstallTypeChoice("0");
 STRING CommonProgramGroup("0");
+STRING UninstallKey;
+STRING UninstallDir;
+STRING UninstallAppName;
+STRING UninstallMode("0");

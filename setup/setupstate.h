@@ -34,3 +34,11 @@ extern STRING ProgramGroupDir;
 extern STRING InstallTypeChoice;
 // "1" when the program group lies in the all-users program folder, else "0".
 extern STRING CommonProgramGroup;
+
+// The uninstall session, read from the product's uninstall record by the uninstaller; null until then.
+// The product key ("-remove KEY"), its install folder ("UninstallPath") and display name ("AppName").
+extern STRING UninstallKey;
+extern STRING UninstallDir;
+extern STRING UninstallAppName;
+// The removal scope chosen on the removal-scope page: "0" the program, "1" also the user's data.
+extern STRING UninstallMode;

@@ -15,6 +15,8 @@ list(APPEND ORLIXCORE_SOURCES
   setup/licencetext_german.cpp
   setup/main.cpp
   setup/productkey.cpp
+  setup/relocation.cpp
+  setup/removemodepage.cpp
   setup/producthooks.cpp
   setup/qoradmin.cpp
   setup/qordatapage.cpp

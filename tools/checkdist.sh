@@ -8,7 +8,8 @@ cc=i686-w64-mingw32-gcc
 SYSTEM="advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll oleaut32.dll
 shell32.dll user32.dll winspool.drv ws2_32.dll"
 # The headers that declare what the system libraries above export.
-HEADERS="winsock2.h ws2tcpip.h windows.h commctrl.h commdlg.h shellapi.h shlobj.h winspool.h ole2.h oleauto.h"
+HEADERS="winsock2.h ws2tcpip.h windows.h commctrl.h commdlg.h shellapi.h shlobj.h winspool.h ole2.h oleauto.h sddl.h
+ntsecapi.h"
 # Newer than Windows 7 (or only with an update there) although the headers declare them for it.
 NEWER="GetSystemTimePreciseAsFileTime SetDefaultDllDirectories AddDllDirectory RemoveDllDirectory WaitOnAddress
 WakeByAddressSingle WakeByAddressAll InitializeSynchronizationBarrier EnterSynchronizationBarrier"

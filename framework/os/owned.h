@@ -137,6 +137,14 @@ struct SOCKETTRAITS {
   static void Close(TYPE value) { closesocket(value); }
 };
 
+// Memory the system hands out with LocalAlloc (texts and descriptors of the security calls).
+struct LOCALTRAITS {
+  typedef HLOCAL TYPE;
+  static TYPE Empty() { return nullptr; }
+  static bool IsValid(TYPE value) { return value != nullptr; }
+  static void Close(TYPE value) { LocalFree(value); }
+};
+
 typedef OWNED<HANDLETRAITS> OWNEDHANDLE;
 typedef OWNED<FINDTRAITS> OWNEDFIND;
 typedef OWNED<KEYTRAITS> OWNEDKEY;
@@ -147,5 +155,6 @@ typedef OWNED<DCTRAITS> OWNEDDC;
 typedef OWNED<STREAMTRAITS> OWNEDSTREAM;
 typedef OWNED<COMINITTRAITS> OWNEDCOMINIT;
 typedef OWNED<SOCKETTRAITS> OWNEDSOCKET;
+typedef OWNED<LOCALTRAITS> OWNEDLOCAL;
 template <class POINTER> using OWNEDCOTASK = OWNED<COTASKTRAITS<POINTER>>;
 template <class INTERFACE> using OWNEDCOM = OWNED<COMTRAITS<INTERFACE>>;

@@ -7,6 +7,7 @@ list(APPEND ORLIXCORE_SOURCES
   framework/os/osysfile.cpp
   framework/os/osysfiletree.cpp
   framework/os/osysprobe.cpp
+  framework/os/privatefolder.cpp
   framework/os/registry.cpp
   framework/os/semaphores.cpp
   framework/os/shellstrings.cpp

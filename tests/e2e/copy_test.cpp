@@ -115,12 +115,20 @@ std::string Flat(const std::string &text) {
   return single;
 }
 
-// setup.exe running the copy page in a distribution folder, the product key and target of one test.
+// A path as a value of setup.cfg, whose backslashes are doubled.
+std::string CfgPath(const std::string &path) {
+  std::string text;
+  for (char c : path)
+    text += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  return text;
+}
+
+// setup.exe installing from a distribution folder: the product key and target folder of one test. The
+// wizard is walked from the welcome page through the folder page to the copy page and on to its end.
 class COPYRUN {
 public:
   COPYRUN() : Key("OrlixCopyTest" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++Count)) {
     Target = Targets.Path() + "\\Demo Notes";
-    Setup.AddTool("copyrun.exe", "setup.exe");
   }
   ~COPYRUN() {
     Setup.Wait(5000);
@@ -134,18 +142,34 @@ public:
     for (const char *archive : {"setup.fil", "custom.fil"})
       CopyFileA(Fixture((std::string(fixture) + "\\" + archive).c_str()).c_str(), Setup.File(archive).c_str(), TRUE);
   }
+  // The product's setup.cfg with lines added; its keys skip the licence and program-group pages.
   void Config(const std::string &lines) {
-    WriteFile(Setup.File("setup.cfg"), "AppName=Demo Notes\r\nAppVersion=2.5\r\nIniKey=" + Key +
-                                           "\r\nStartmenuName=Demo Notes Test\r\nUninstallIcon=notes.exe\r\n" + lines);
+    WriteFile(Setup.File("setup.cfg"), "AppName=Demo Notes\r\nAppVersion=2.5\r\nIniKey=" + Key + "\r\nInstallPath=*" +
+                                           CfgPath(Target) +
+                                           "\r\nStartmenuName=Demo Notes Test\r\nUninstallIcon=notes.exe\r\n"
+                                           "InstallLicenseAgree=1\r\nInstallSkipLicense=1\r\nInstallSkipStartMenu=1\r\n"
+                                           "NoFinalPopup=1\r\n" +
+                                           lines);
   }
-  // Starts setup.exe and moves from the start page to the copy page.
+  // Starts setup.exe and walks to the copy page. A target folder that exists already is the folder of
+  // an earlier, older installation, which is updated in place.
   bool StartCopy() {
-    if (!Setup.Start("/NOASSERT \"/TARGET:" + Target + "\""))
+    if (GetFileAttributesA(Target.c_str()) != INVALID_FILE_ATTRIBUTES)
+      Earlier();
+    if (!Setup.Start("/NOASSERT"))
       return false;
     Wizard = UIDRIVER::WaitForWindow(nullptr, "#32770", Setup.ProcessId(), TIMEOUT);
-    if (!Wizard || UIDRIVER::WaitForTextChange(Wizard, IDC_WIZARD_HEADING, "", TIMEOUT) != "Installation Folder")
+    if (!Wizard || UIDRIVER::WaitForTextChange(Wizard, IDC_WIZARD_HEADING, "", TIMEOUT).empty() ||
+        !UIDRIVER::WaitForIdle(Wizard, TIMEOUT))
       return false;
-    return UIDRIVER::Click(Wizard, IDC_WIZARD_NEXT) && NextHeading("Installation Folder") == "Installing";
+    return Next("Installation Folder") && Next("Installing");
+  }
+  // Clicks Next and tells whether the page that follows has the heading expected.
+  bool Next(const std::string &expected) {
+    std::string before = Heading();
+    if (!UIDRIVER::WaitForEnabled(Wizard, IDC_WIZARD_NEXT, TIMEOUT) || !UIDRIVER::Click(Wizard, IDC_WIZARD_NEXT))
+      return false;
+    return NextHeading(before) == expected && UIDRIVER::WaitForIdle(Wizard, TIMEOUT);
   }
   std::string NextHeading(const std::string &before) const {
     return UIDRIVER::WaitForTextChange(Wizard, IDC_WIZARD_HEADING, before, TIMEOUT);
@@ -159,13 +183,18 @@ public:
            "All files have been copied. Click Next to continue.";
   }
   HWND Box(int timeoutms = TIMEOUT) const { return UIDRIVER::WaitForProcessMessageBox(Setup.ProcessId(), timeoutms); }
-  // Next to the final page, then Finish; the exit code.
+  // Next to the finish page, then Finish; the exit code, -2 when the finish page did not come.
   int Finish() {
-    if (!UIDRIVER::WaitForEnabled(Wizard, IDC_WIZARD_NEXT, TIMEOUT) || !UIDRIVER::Click(Wizard, IDC_WIZARD_NEXT) ||
-        NextHeading("Installing") != "Setup Complete")
+    if (!Next("Setup Complete"))
       return -2;
+    return Close();
+  }
+  // Finish on the finish page; the exit code.
+  int Close() {
     UIDRIVER::Click(Wizard, IDC_WIZARD_CANCEL);
-    return Setup.Wait(TIMEOUT);
+    int code = Setup.Wait(TIMEOUT);
+    EXPECT_TRUE(Setup.Boxes().empty()) << Setup.Boxes()[0];
+    return code;
   }
   std::vector<std::pair<std::string, std::string>> Record() const {
     return Values(HKEY_LOCAL_MACHINE, UNINSTALLBASE + Key);
@@ -178,6 +207,18 @@ public:
   HWND Wizard = nullptr;
 
 private:
+  void Earlier() {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, (UNINSTALLBASE + Key).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+      return;
+    for (const std::pair<const char *, std::string> &value :
+         {std::make_pair("UninstallPath", Target), std::make_pair("DisplayVersion", std::string("2.0"))})
+      RegSetValueExA(key, value.first, 0, REG_SZ, reinterpret_cast<const BYTE *>(value.second.c_str()),
+                     static_cast<DWORD>(value.second.size() + 1));
+    RegCloseKey(key);
+  }
+
   TESTSUPPORT::TEMPFOLDER Targets;
   static int Count;
 };
@@ -358,7 +399,7 @@ TEST(Copy, FullInstallMatchesTheArchivesAndWritesTheRecord) {
   EXPECT_EQ(SendMessageA(Control(run.Wizard, IDC_COPYPAGE_PROGRESS), PBM_GETPOS, 0, 0), 100);
   EXPECT_TRUE(run.Enabled(IDC_WIZARD_NEXT) && run.Enabled(IDC_WIZARD_CANCEL));
   EXPECT_EQ(UIDRIVER::FocusedControl(run.Wizard), Control(run.Wizard, IDC_WIZARD_NEXT));
-  EXPECT_EQ(run.Finish(), 1);
+  EXPECT_EQ(run.Finish(), 0);
 
   // The tree, member by member; the protected file kept, the placeholder gone, its folder there.
   for (const char *archive : {"full\\setup.fil.manifest", "full\\custom.fil.manifest"}) {
@@ -417,24 +458,25 @@ TEST(Copy, FullInstallMatchesTheArchivesAndWritesTheRecord) {
   EXPECT_EQ(calls[1].rfind("/STOP | " + target + " | ", 0), 0u);
   EXPECT_EQ(calls[2].rfind("/START | " + target + " | ", 0), 0u);
 
-  // Hooks 7, SetupHook 8 and 8 in order, from one thread that is not the wizard's.
-  std::vector<std::string> hooks = Lines(ReadFile(run.Setup.File("hookcalls.log")));
+  // Inside the copy step: hooks 7, SetupHook 8 and 8 in order, from one thread that is not the wizard's.
   std::vector<std::string> events, threads_;
-  for (const std::string &line : hooks) {
+  for (const std::string &line : Lines(ReadFile(run.Setup.File("hookcalls.log")))) {
     if (line.rfind("loaded by ", 0) == 0)
       continue;
     size_t at = line.rfind(" thread=");
     events.push_back(line.substr(0, at));
     threads_.push_back(line.substr(at + 8));
   }
-  std::vector<std::string> expected = {"NewSetupHook 5 3", "NewSetupHook 6 3",      "NewSetupHook 5 4",
-                                       "NewSetupHook 7 0", "SetupHook 8 " + target, "NewSetupHook 8 0",
-                                       "NewSetupHook 6 4", "NewSetupHook 5 7",      "NewSetupHook 6 7"};
-  ASSERT_EQ(events, expected);
-  EXPECT_NE(threads_[3], threads_[0]);
-  EXPECT_EQ(threads_[4], threads_[3]);
-  EXPECT_EQ(threads_[5], threads_[3]);
-  EXPECT_EQ(threads_[6], threads_[0]);
+  size_t step = std::find(events.begin(), events.end(), "NewSetupHook 5 4") - events.begin();
+  ASSERT_LE(step + 5, events.size()) << "no copy step";
+  std::vector<std::string> expected = {"NewSetupHook 5 4", "NewSetupHook 7 0", "SetupHook 8 " + target,
+                                       "NewSetupHook 8 0", "NewSetupHook 6 4"};
+  ASSERT_EQ(std::vector<std::string>(events.begin() + step, events.begin() + step + 5), expected);
+  EXPECT_NE(threads_[step + 1], threads_[step]);
+  EXPECT_EQ(threads_[step + 2], threads_[step + 1]);
+  EXPECT_EQ(threads_[step + 3], threads_[step + 1]);
+  EXPECT_EQ(threads_[step + 4], threads_[step]);
+  EXPECT_NE(std::find(events.begin(), events.end(), "NewSetupHook 2 1"), events.end()) << "the wizard completed";
 
   // The system's list of installed programs shows the product.
   EXPECT_NE(Output("uninstaller.exe --list").find("Demo Notes Test"), std::string::npos);
@@ -454,7 +496,7 @@ TEST(Copy, RegisteredTypeOpensTheDocumentWithTheProgram) {
   run.Config(std::string("CopyToDest=notes.exe\r\n") + FILETYPES);
   ASSERT_TRUE(run.StartCopy());
   ASSERT_TRUE(run.WaitDone());
-  EXPECT_EQ(run.Finish(), 1);
+  EXPECT_EQ(run.Finish(), 0);
 
   std::string planted = programfiles.substr(0, programfiles.find(' ')) + ".exe";
   ASSERT_TRUE(CopyFileA((Env("ORLIX_TOOLS_DIR") + "\\standin.exe").c_str(), planted.c_str(), FALSE));
@@ -496,13 +538,12 @@ TEST(Copy, FailedServiceStopGivesNoStartAndNoCopyCompleteMovesOn) {
   ENVVAR exitcode("STANDIN_EXITCODE", "1");
   ASSERT_TRUE(run.StartCopy());
   EXPECT_EQ(run.NextHeading("Installing"), "Setup Complete");
-  UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL);
-  EXPECT_EQ(run.Setup.Wait(TIMEOUT), 1);
+  EXPECT_EQ(run.Close(), 0);
   std::vector<std::string> calls = Lines(ReadFile(log));
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].rfind("/STOP | ", 0), 0u);
   EXPECT_EQ(ReadFile(run.Target + "\\b.txt"), "second\r\n");
-  EXPECT_FALSE(run.Record().empty());
+  EXPECT_EQ(DefaultValue(HKEY_LOCAL_MACHINE, UNINSTALLBASE + run.Key, "UninstallFiles"), "a.txt|b.txt|c.txt");
 }
 
 // A member that cannot be written asks; No abandons with nothing recorded and only Back and Cancel to
@@ -530,7 +571,7 @@ TEST(Copy, LockedMemberAsksAndNoAbandonsWhileRetryCompletes) {
   EXPECT_EQ(run.Heading(), "Installing") << "an abandoned copy does not move on";
   EXPECT_TRUE(run.Enabled(IDC_WIZARD_BACK));
   EXPECT_FALSE(run.Enabled(IDC_WIZARD_NEXT));
-  EXPECT_TRUE(run.Record().empty());
+  EXPECT_EQ(DefaultValue(HKEY_LOCAL_MACHINE, UNINSTALLBASE + run.Key, "UninstallFiles"), "<none>");
   EXPECT_TRUE(run.Shot("copy-english-abandoned.png"));
 
   ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_BACK));
@@ -542,10 +583,8 @@ TEST(Copy, LockedMemberAsksAndNoAbandonsWhileRetryCompletes) {
   CloseHandle(lock);
   UIDRIVER::AnswerMessageBox(question, IDYES);
   EXPECT_EQ(run.NextHeading("Installing"), "Setup Complete") << "InstallSkipCopyComplete moves on";
-  UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL);
-  EXPECT_EQ(run.Setup.Wait(TIMEOUT), 1);
+  EXPECT_EQ(run.Close(), 0);
   EXPECT_EQ(ReadFile(locked), "second\r\n");
-  ASSERT_FALSE(run.Record().empty());
   EXPECT_EQ(DefaultValue(HKEY_LOCAL_MACHINE, UNINSTALLBASE + run.Key, "UninstallFiles"), "a.txt|b.txt|c.txt");
 }
 
@@ -593,7 +632,7 @@ TEST(Copy, EscapeAndCloseDuringTheCopyAreIgnored) {
   ASSERT_TRUE(run.WaitDone());
   EXPECT_EQ(run.Heading(), "Installing");
   EXPECT_EQ(ReadFile(run.Target + "\\after.txt"), "after the large member\r\n");
-  EXPECT_EQ(run.Finish(), 1);
+  EXPECT_EQ(run.Finish(), 0);
 }
 
 } // namespace

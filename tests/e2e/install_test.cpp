@@ -1,5 +1,5 @@
-// The install road of the real setup.exe, driven from outside: the session's checks, the pages that change
-// nothing on disk, the hook events and the languages.
+// The install road of the real setup.exe, driven from outside: the session's checks, the pages, the copy
+// of a small product with its uninstall record, the hook events and the languages.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -38,21 +38,44 @@ const char ADVERT[] = "Product=Demo Sketch\r\n"
                       "Teaser1.de=Danke, dass Sie Demo Notes gew\xe4hlt haben\r\n"
                       "Description=Demo Sketch turns your notes into drawings.\r\n";
 
+const char UNINSTALLKEY[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OrLixTestDemoNotes";
+
 bool Checked(HWND wizard, int id) { return SendMessageA(Control(wizard, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 bool Enabled(HWND wizard, int id) { return IsWindowEnabled(Control(wizard, id)) != FALSE; }
 
 std::string Screenshot(const char *name) { return TESTSUPPORT::Env("ORLIX_SCREENSHOT_DIR") + "\\" + name; }
 
-// A distribution folder with setup.cfg (and the advertisement), the test hook library as SETUPHOOK.dll
-// when hooked, and the wizard once it shows.
+// A value of the product's uninstall record; empty when it is missing.
+std::string RecordValue(const char *name) {
+  char value[4096] = "";
+  DWORD size = sizeof(value);
+  if (RegGetValueA(HKEY_LOCAL_MACHINE, UNINSTALLKEY, name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
+    return std::string();
+  return value;
+}
+
+// A distribution folder with setup.cfg (and the advertisement), the product's archive setup.fil, the
+// test hook library as SETUPHOOK.dll when hooked, and the wizard once it shows. What an install put on
+// the machine goes when the run ends.
 class INSTALLRUN {
 public:
   INSTALLRUN(const std::string &cfg, bool hooked = true) : Setup({"english", "german"}) {
     TESTSUPPORT::WriteFile(Setup.File("setup.cfg"), cfg);
     TESTSUPPORT::WriteFile(Setup.File("advert.cfg"), ADVERT);
+    CopyFileA((TESTSUPPORT::Env("ORLIX_COPYFIXTURES") + "\\demo\\setup.fil").c_str(), Setup.File("setup.fil").c_str(),
+              FALSE);
     if (hooked)
       Setup.AddTool("testhook.dll", "SETUPHOOK.dll");
   }
+  ~INSTALLRUN() {
+    Setup.Wait(5000);
+    std::string installed = RecordValue("UninstallPath");
+    if (!installed.empty())
+      TESTSUPPORT::RemoveTree(installed);
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, UNINSTALLKEY);
+  }
+  INSTALLRUN(const INSTALLRUN &) = delete;
+  INSTALLRUN &operator=(const INSTALLRUN &) = delete;
   bool Start(const std::string &arguments = "") {
     Log = Setup.File("run.log");
     if (!Setup.Start(arguments + " /NOASSERT /LOGIT:" + Log))
@@ -137,27 +160,40 @@ TEST(Install, DemoRunsFromWelcomeToFinish) {
   ASSERT_EQ(run.Accept(), "Installation Folder");
   EXPECT_EQ(run.Text(IDC_DIRECTORY_FOLDER), ProgramFiles() + "OrLix\\Demo Notes");
   run.Shot("install-english-3-folder.png");
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installing");
+  ASSERT_TRUE(UIDRIVER::WaitForEnabled(run.Wizard, IDC_WIZARD_NEXT, TIMEOUT));
+  EXPECT_EQ(run.PageText(IDC_COPYPAGE_STATUS), "All files have been copied. Click Next to continue.");
+  run.Shot("install-english-4-copy.png");
+  std::string target = ProgramFiles() + "OrLix\\Demo Notes";
+  EXPECT_EQ(ReadFile(target + "\\readme.txt"), "Demo Notes keeps your notes at hand.\r\n");
+  EXPECT_EQ(ReadFile(target + "\\docs\\guide.txt"), "Start Demo Notes from the Start menu.\r\n");
+  EXPECT_EQ(RecordValue("UninstallPath"), target);
+  EXPECT_EQ(RecordValue("UninstallFiles"), "readme.txt|docs/|docs/guide.txt");
+  EXPECT_EQ(RecordValue("UninstallString"), "\"" + target + "\\Setup.exe\" -remove \"OrLixTestDemoNotes\"");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "More From the Makers of Demo Notes");
   EXPECT_EQ(run.Text(IDC_WIZARD_DESCRIPTION), "You may also like Demo Sketch.");
   EXPECT_EQ(run.Text(IDC_ADVERTISE_TEASER1), "Thank you for installing Demo Notes");
   EXPECT_EQ(run.Text(IDC_ADVERTISE_TEASER2), "Have a look at Demo Sketch");
   EXPECT_EQ(run.PageText(IDC_ADVERTISE_URL), "https://www.example.com/sketch");
-  run.Shot("install-english-4-advert.png");
+  run.Shot("install-english-5-advert.png");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Setup Complete");
   EXPECT_EQ(run.Text(IDC_WIZARD_DESCRIPTION), "Demo Notes has been installed on your computer.");
   EXPECT_EQ(run.Text(IDC_FINISH_TEXT), "Demo Notes is ready.");
-  run.Shot("install-english-5-finish.png");
+  run.Shot("install-english-6-finish.png");
   ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL));
   EXPECT_EQ(run.Finish(), 0);
   ASSERT_EQ(run.Setup.Boxes().size(), 1u);
   EXPECT_EQ(run.Setup.Boxes()[0], "OrLix Setup Demo Notes|Demo Notes has been installed successfully.");
+  // The copy step tells the hooks of the copy's start and end.
   std::string pages;
   for (int step = 1; step <= 7; step++)
-    pages += "NewSetupHook 5 " + std::to_string(step) + "\nNewSetupHook 6 " + std::to_string(step) + "\n";
+    pages += "NewSetupHook 5 " + std::to_string(step) + "\n" +
+             (step == 4 ? "NewSetupHook 7 0\nSetupHook 8 " + target + "\nNewSetupHook 8 0\n" : std::string()) +
+             "NewSetupHook 6 " + std::to_string(step) + "\n";
   std::string hooks = run.Hooks();
   hooks.erase(0, hooks.find("SetupHook 1 ")); // the library's own line about its loading goes first
-  EXPECT_EQ(hooks, "SetupHook 1 <null>\nNewSetupHook 0 0\nNewSetupHook 1 9\n" + pages + "SetupHook 2 " +
-                             ProgramFiles() + "OrLix\\Demo Notes\nNewSetupHook 2 1\nNewSetupHook 13 1\n");
+  EXPECT_EQ(hooks, "SetupHook 1 <null>\nNewSetupHook 0 0\nNewSetupHook 1 9\n" + pages + "SetupHook 2 " + target +
+                       "\nNewSetupHook 2 1\nNewSetupHook 13 1\n");
 }
 
 TEST(Install, CancelWithNoEndsWithoutTheClosingMessage) {
@@ -189,29 +225,39 @@ TEST(Install, GermanModuleAndLanguageKeys) {
   ASSERT_TRUE(UIDRIVER::SetCheck(run.Wizard, IDC_LICENSE_AGREE, true));
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Zielordner");
   run.Shot("install-german-3-folder.png");
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation l\xe4uft");
+  ASSERT_TRUE(UIDRIVER::WaitForEnabled(run.Wizard, IDC_WIZARD_NEXT, TIMEOUT));
+  EXPECT_EQ(run.PageText(IDC_COPYPAGE_STATUS),
+            "Alle Dateien wurden kopiert. Klicken Sie auf \x84Weiter\x93, um fortzufahren.");
+  run.Shot("install-german-4-copy.png");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Mehr von den Machern von Demo Notes");
   EXPECT_EQ(run.Text(IDC_ADVERTISE_TEASER1), "Danke, dass Sie Demo Notes gew\xe4hlt haben");
-  run.Shot("install-german-4-advert.png");
+  run.Shot("install-german-5-advert.png");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation abgeschlossen");
   EXPECT_EQ(run.Text(IDC_FINISH_TEXT), "Demo Notes ist bereit.");
   EXPECT_EQ(run.Text(IDC_WIZARD_CANCEL), "&Fertig stellen");
-  run.Shot("install-german-5-finish.png");
+  run.Shot("install-german-6-finish.png");
   ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL));
   EXPECT_EQ(run.Finish(), 0);
   ASSERT_EQ(run.Setup.Boxes().size(), 1u);
   EXPECT_EQ(run.Setup.Boxes()[0], "OrLix Installation Demo Notes|Demo Notes wurde erfolgreich installiert.");
 }
 
-// Types folder into the directory page, leaves it with button and comes back to read what it holds.
-std::string FolderAfter(INSTALLRUN &run, const char *folder, int button) {
+// Types folder into the directory page, goes back and comes again to read what it holds.
+std::string FolderAfterBack(INSTALLRUN &run, const char *folder) {
   EXPECT_TRUE(UIDRIVER::TypeText(run.Wizard, IDC_DIRECTORY_FOLDER, folder));
-  std::string heading = run.Press(button);
-  if (button == IDC_WIZARD_BACK) // the licence page asks for the agreement again
-    run.Accept();
-  else
-    run.Press(IDC_WIZARD_BACK);
+  std::string heading = run.Press(IDC_WIZARD_BACK);
+  run.Accept(); // the licence page asks for the agreement again
   EXPECT_EQ(run.Heading(), "Installation Folder") << "came back from " << heading;
   return run.Text(IDC_DIRECTORY_FOLDER);
+}
+
+// Types folder into the directory page and goes on with Next: the folder the copy installed into.
+std::string InstalledFolder(INSTALLRUN &run, const char *folder) {
+  EXPECT_TRUE(UIDRIVER::TypeText(run.Wizard, IDC_DIRECTORY_FOLDER, folder));
+  EXPECT_EQ(run.Press(IDC_WIZARD_NEXT), "Installing");
+  EXPECT_TRUE(UIDRIVER::WaitForEnabled(run.Wizard, IDC_WIZARD_NEXT, TIMEOUT));
+  return RecordValue("UninstallPath");
 }
 
 TEST(Install, DirectoryPageNormalisesTheFolder) {
@@ -222,8 +268,7 @@ TEST(Install, DirectoryPageNormalisesTheFolder) {
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), LICENSE);
   ASSERT_EQ(run.Accept(), "Installation Folder");
   EXPECT_EQ(run.Text(IDC_DIRECTORY_FOLDER), "D:\\Tools\\Demo");
-  EXPECT_EQ(FolderAfter(run, "C:\\", IDC_WIZARD_NEXT), "C:\\Demo Notes");
-  EXPECT_EQ(FolderAfter(run, "E:\\", IDC_WIZARD_BACK), "E:\\Demo Notes");
+  EXPECT_EQ(FolderAfterBack(run, "E:\\"), "E:\\Demo Notes");
   // A relative folder keeps the page open with the focus on the field.
   ASSERT_TRUE(UIDRIVER::TypeText(run.Wizard, IDC_DIRECTORY_FOLDER, "Tools\\Demo"));
   ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_NEXT));
@@ -236,6 +281,7 @@ TEST(Install, DirectoryPageNormalisesTheFolder) {
   EXPECT_EQ(run.Heading(), "Installation Folder");
   ASSERT_TRUE(UIDRIVER::Activate(run.Wizard));
   EXPECT_EQ(UIDRIVER::FocusedControl(run.Wizard), Control(run.Wizard, IDC_DIRECTORY_FOLDER));
+  EXPECT_EQ(InstalledFolder(run, "C:\\"), "C:\\Demo Notes");
   UIDRIVER::PressKey(run.Wizard, VK_ESCAPE);
   UIDRIVER::AnswerMessageBox(UIDRIVER::WaitForMessageBox(run.Wizard, TIMEOUT), IDNO);
   EXPECT_EQ(run.Finish(), 0);
@@ -275,13 +321,12 @@ TEST_P(BuiltInHooks, AppVersionChoosesTheHookAndALibraryKeepsItsOwn) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Versions, BuiltInHooks,
-    ::testing::Values(HOOKCASE{"4.7", false, "SETUP::ChooseInstallHook qor 4.7: version 4 hook"},
-                      HOOKCASE{"5.59", false, "SETUP::ChooseInstallHook qor 5.59: version 5 hook"},
-                      HOOKCASE{"5.6", false, "SETUP::ChooseInstallHook qor 5.6: version 6 hook"},
-                      HOOKCASE{nullptr, false, "SETUP::ChooseInstallHook qor : version 4 hook"},
-                      HOOKCASE{"5.6", true, nullptr}));
+INSTANTIATE_TEST_SUITE_P(Versions, BuiltInHooks,
+                         ::testing::Values(HOOKCASE{"4.7", false, "SETUP::ChooseInstallHook qor 4.7: version 4 hook"},
+                                           HOOKCASE{"5.59", false, "SETUP::ChooseInstallHook qor 5.59: version 5 hook"},
+                                           HOOKCASE{"5.6", false, "SETUP::ChooseInstallHook qor 5.6: version 6 hook"},
+                                           HOOKCASE{nullptr, false, "SETUP::ChooseInstallHook qor : version 4 hook"},
+                                           HOOKCASE{"5.6", true, nullptr}));
 
 // A registry value for the length of a test.
 class TESTVALUE {
@@ -320,11 +365,13 @@ TEST(Install, HandheldPackageInstallsBesideTheApplicationManager) {
   INSTALLRUN run(std::string(DEMOCFG) + "ActiveSyncInstall=1\r\n");
   ASSERT_TRUE(run.Start());
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), LICENSE);
-  ASSERT_EQ(run.Accept(), "More From the Makers of Demo Notes") << "the folder page is not shown";
+  ASSERT_EQ(run.Accept(), "Installing") << "the folder page is not shown";
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "More From the Makers of Demo Notes");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Setup Complete");
   ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL));
   EXPECT_EQ(run.Finish(), 0);
   EXPECT_NE(run.Hooks().find("SetupHook 2 " + manager.Path() + "\\Demo Notes\n"), std::string::npos) << run.Hooks();
+  EXPECT_TRUE(TESTSUPPORT::FileExists(manager.Path() + "\\Demo Notes\\docs\\guide.txt"));
 }
 
 TEST(Install, ProductKeyWithABackslashStops) {
@@ -336,8 +383,6 @@ TEST(Install, ProductKeyWithABackslashStops) {
   EXPECT_NE(run.Setup.Boxes()[0].find("(IniKey)"), std::string::npos) << run.Setup.Boxes()[0];
   EXPECT_EQ(run.Hooks().find("SetupHook 1"), std::string::npos);
 }
-
-const char UNINSTALLKEY[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OrLixTestDemoNotes";
 
 // An earlier installation of the product in folder, at version.
 class EARLIER {
@@ -356,7 +401,6 @@ public:
   EARLIER(const EARLIER &) = delete;
   EARLIER &operator=(const EARLIER &) = delete;
 };
-
 
 struct EARLIERCASE {
   const char *Name;
@@ -392,12 +436,13 @@ TEST_P(EarlierInstallation, OffersRepairOrUpdateAndKeepsItsFolder) {
   EXPECT_EQ(CancelRun(run), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Versions, EarlierInstallation,
-    ::testing::Values(EARLIERCASE{"same", "1.10", "1.10", IDC_WELCOME_REPAIR, true, false},
-                      EARLIERCASE{"older", "1.9", "1.10", IDC_WELCOME_UPDATE, false, true},
-                      EARLIERCASE{"newer", "1.10", "1.9", IDC_WELCOME_NEW, true, true}),
-    [](const ::testing::TestParamInfo<EARLIERCASE> &info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Versions, EarlierInstallation,
+                         ::testing::Values(EARLIERCASE{"same", "1.10", "1.10", IDC_WELCOME_REPAIR, true, false},
+                                           EARLIERCASE{"older", "1.9", "1.10", IDC_WELCOME_UPDATE, false, true},
+                                           EARLIERCASE{"newer", "1.10", "1.9", IDC_WELCOME_NEW, true, true}),
+                         [](const ::testing::TestParamInfo<EARLIERCASE> &info) {
+                           return std::string(info.param.Name);
+                         });
 
 // A folder the user keeps files in is not taken as the target itself: the product gets a folder in it.
 TEST(Install, ChosenFolderWithFilesGetsAFolderOfTheProductsName) {
@@ -407,7 +452,9 @@ TEST(Install, ChosenFolderWithFilesGetsAFolderOfTheProductsName) {
   ASSERT_TRUE(run.Start());
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), LICENSE);
   ASSERT_EQ(run.Accept(), "Installation Folder");
-  EXPECT_EQ(FolderAfter(run, own.Path().c_str(), IDC_WIZARD_NEXT), own.Path() + "\\Demo Notes");
+  EXPECT_EQ(InstalledFolder(run, own.Path().c_str()), own.Path() + "\\Demo Notes");
+  EXPECT_TRUE(TESTSUPPORT::FileExists(own.Path() + "\\Demo Notes\\readme.txt"));
+  EXPECT_EQ(ReadFile(own.File("mine.txt")), "the user's own file");
   EXPECT_EQ(CancelRun(run), 0);
 }
 
@@ -432,6 +479,7 @@ TEST_P(DeleteAfterExtract, DeletesOnlyWhatACompletedRunPutThere) {
   ASSERT_TRUE(run.Start());
   if (GetParam().Finish) {
     ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation Folder");
+    ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installing");
     ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "More From the Makers of Demo Notes");
     ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Setup Complete");
     ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL));
@@ -466,7 +514,7 @@ std::string Yesterday() {
 struct WARNINGCASE {
   const char *Name;
   std::string Condition; // the first line of the warning, empty for none
-  const char *Shown;      // NULL: no warning
+  const char *Shown;     // NULL: no warning
 };
 
 class WelcomeWarning : public ::testing::TestWithParam<WARNINGCASE> {};
@@ -494,12 +542,13 @@ TEST_P(WelcomeWarning, DateConditionDecides) {
   EXPECT_EQ(CancelRun(run), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Conditions, WelcomeWarning,
-    ::testing::Values(WARNINGCASE{"none", "", "Beta version"},
-                      WARNINGCASE{"until_yesterday", "ShowOnly=<" + Yesterday(), nullptr},
-                      WARNINGCASE{"after_yesterday", "showonly=>" + Yesterday(), "Beta version"}),
-    [](const ::testing::TestParamInfo<WARNINGCASE> &info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Conditions, WelcomeWarning,
+                         ::testing::Values(WARNINGCASE{"none", "", "Beta version"},
+                                           WARNINGCASE{"until_yesterday", "ShowOnly=<" + Yesterday(), nullptr},
+                                           WARNINGCASE{"after_yesterday", "showonly=>" + Yesterday(), "Beta version"}),
+                         [](const ::testing::TestParamInfo<WARNINGCASE> &info) {
+                           return std::string(info.param.Name);
+                         });
 
 struct DAOCASE {
   const char *Name;

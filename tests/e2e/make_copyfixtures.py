@@ -7,6 +7,7 @@
   lock/   three small members, for the locked-file test
   slow/   one large member that takes the engine a while
   empty/  a valid archive without members
+  demo/   a small product (a file, a folder with a file), for the install session's tests
 
 Manifest lines: name, size, local time "YYYY-MM-DD hh:mm:ss", DOS attributes, CRC-32 (hex), separated
 by tabs, in archive order; folder entries end in "/" and have size 0.
@@ -73,6 +74,11 @@ def main():
         member("after.txt", b"after the large member\r\n", t1),
     ])
     write(os.path.join(out, "empty"), "setup.fil", [])
+    write(os.path.join(out, "demo"), "setup.fil", [
+        member("readme.txt", b"Demo Notes keeps your notes at hand.\r\n", t1),
+        member("docs/", b"", t1, 0),
+        member("docs/guide.txt", b"Start Demo Notes from the Start menu.\r\n", t1),
+    ])
 
 
 if __name__ == "__main__":

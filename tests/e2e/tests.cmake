@@ -19,7 +19,7 @@ add_dependencies(e2e_licence_test licencerun licencerunenglish licencerungerman 
 set_tests_properties(e2e_licence_test PROPERTIES FIXTURES_REQUIRED testprinter RESOURCE_LOCK testprinter)
 orlix_test(e2e_install_test e2e/install_test.cpp e2e/setuprun.cpp)
 target_link_libraries(e2e_install_test PRIVATE uidriver)
-add_dependencies(e2e_install_test setup setupenglish setupgerman testhook)
+add_dependencies(e2e_install_test copyfixtures setup setupenglish setupgerman testhook)
 
 # The copy engine's payloads, made with Python's zipfile around the service stand-in.
 set(COPYFIXTURES_DIR ${CMAKE_BINARY_DIR}/tests/copyfixtures)
@@ -30,8 +30,11 @@ add_custom_command(OUTPUT ${COPYFIXTURES_DIR}/stamp
 add_custom_target(copyfixtures ALL DEPENDS ${COPYFIXTURES_DIR}/stamp)
 orlix_test(e2e_copy_test e2e/copy_test.cpp e2e/setuprun.cpp)
 target_link_libraries(e2e_copy_test PRIVATE uidriver)
-add_dependencies(e2e_copy_test copyfixtures copyrun setup setupenglish setupgerman standin testhook)
+add_dependencies(e2e_copy_test copyfixtures setup setupenglish setupgerman standin testhook)
 orlix_test(e2e_qor_test e2e/qor_test.cpp e2e/setuprun.cpp)
 target_link_libraries(e2e_qor_test PRIVATE uidriver)
 add_dependencies(e2e_qor_test setup setupenglish setupgerman)
 set_property(TEST e2e_qor_test APPEND PROPERTY RESOURCE_LOCK qorregistry)
+orlix_test(e2e_uninstall_test e2e/uninstall_test.cpp)
+target_link_libraries(e2e_uninstall_test PRIVATE uidriver)
+add_dependencies(e2e_uninstall_test setup setupenglish setupgerman standin testhook plantedlanguage)

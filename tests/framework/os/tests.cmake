@@ -7,5 +7,5 @@ orlix_test(os_registry_test framework/os/oslog.cpp framework/os/registry_test.cp
 orlix_test(os_system_test framework/os/oslog.cpp framework/os/system_test.cpp)
 add_dependencies(os_system_test setupenglish)
 orlix_test(os_files_test framework/os/oslog.cpp framework/os/filename_test.cpp framework/os/osysfile_test.cpp
-           framework/os/owned_test.cpp)
+           framework/os/owned_test.cpp framework/os/privatefolder_test.cpp)
 add_dependencies(os_files_test fileprobe)
