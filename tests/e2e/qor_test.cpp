@@ -29,6 +29,7 @@ const int TIMEOUT = 15000;
 const char USAGE[] = "Usage";
 const char DATAFOLDER[] = "Data Folder";
 const char FINISH[] = "Setup Complete";
+const char COPYING[] = "Installing";
 const char UNINSTALLKEY[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OrLixTestQor";
 
 // The earlier versions' keys and the product's own settings key, planted or left by a run, removed after it.
@@ -78,7 +79,10 @@ public:
       keys.replace(custom, 8, Escaped(Temp.File("Custom")));
     WriteFile(Setup.File("setup.cfg"), std::string("AppName=QOR\r\nAppVersion=") + version +
                                            "\r\nIniKey=OrLixTestQor\r\nInstallPath=*C:\\\\QOR\r\n"
-                                           "InstallLicenseAgree=1\r\nInstallSkipLicense=1\r\n" + keys);
+                                           "InstallLicenseAgree=1\r\nInstallSkipLicense=1\r\nInstallSkipCopyComplete=1\r\n" +
+                                           keys);
+    CopyFileA((TESTSUPPORT::Env("ORLIX_COPYFIXTURES") + "\\demo\\setup.fil").c_str(), Setup.File("setup.fil").c_str(),
+              FALSE);
     Install = Temp.File("QOR");
     CreateDirectoryA(Install.c_str(), nullptr);
   }
@@ -104,12 +108,16 @@ public:
   std::string Text(int id) const { return GetText(Item(id)); }
   bool Enabled(int id) const { return IsWindowEnabled(Item(id)) != FALSE; }
   bool Checked(int id) const { return SendMessageA(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
-  // Clicks a wizard button and returns the next page's heading.
+  // Clicks a wizard button and returns the next page's heading; the copy page goes on by itself.
   std::string Press(int id) {
-    std::string before = Heading();
     EXPECT_TRUE(UIDRIVER::WaitForEnabled(Wizard, id, TIMEOUT));
     EXPECT_TRUE(UIDRIVER::Click(Wizard, id));
-    UIDRIVER::WaitForTextChange(Wizard, IDC_WIZARD_HEADING, before, TIMEOUT);
+    return NextPage(Heading());
+  }
+  std::string NextPage(const std::string &before) {
+    std::string heading = UIDRIVER::WaitForTextChange(Wizard, IDC_WIZARD_HEADING, before, TIMEOUT);
+    if (heading == COPYING)
+      heading = UIDRIVER::WaitForTextChange(Wizard, IDC_WIZARD_HEADING, COPYING, TIMEOUT * 2);
     UIDRIVER::WaitForIdle(Wizard, TIMEOUT);
     return Heading();
   }
@@ -371,39 +379,56 @@ struct VERSION4CASE {
   const char *Name;
   bool OwnFolder;
   bool Asked;
+  int Answer;
 };
 
 class QorVersion4 : public ::testing::TestWithParam<VERSION4CASE> {};
 
 } // namespace
 
-// Version 4 inserts no pages; it offers the earlier settings when the new folder is another one.
-TEST_P(QorVersion4, AsksForTheEarlierSettingsInAnotherFolder) {
+// Version 4 inserts no pages; it offers the earlier settings when the new folder is another one, and copies
+// them once the product's files are in place.
+TEST_P(QorVersion4, OffersAndCopiesTheEarlierSettings) {
+  const VERSION4CASE &c = GetParam();
   QORRUN run("4.5");
   TEMPFOLDER earlier;
+  for (const char *folder : {"\\OPTIONS", "\\SCRIPT"})
+    CreateDirectoryA((earlier.Path() + folder).c_str(), nullptr);
+  WriteFile(earlier.File("OPTIONS\\standard.cfg"), "old options");
+  WriteFile(earlier.File("SCRIPT\\login.rex"), "old script");
+  WriteFile(earlier.File("PHONEBK"), "old phone book");
   run.Keys.Plant("QOR4", "HomePath", earlier.Path());
-  if (GetParam().OwnFolder)
+  // The earlier folder, known as the product's own, is kept by the install-directory page.
+  if (c.OwnFolder) {
     run.Install = earlier.Path();
+    run.Keys.Installed(run.Install);
+  }
   ASSERT_TRUE(run.ToFolderPage());
   EXPECT_EQ(run.Text(IDC_DIRECTORY_HINT), "");
   ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_NEXT));
-  HWND question = UIDRIVER::WaitForMessageBox(run.Wizard, GetParam().Asked ? TIMEOUT : 2000);
-  EXPECT_EQ(question != nullptr, GetParam().Asked);
+  HWND question = UIDRIVER::WaitForMessageBox(run.Wizard, c.Asked ? TIMEOUT : 2000);
+  EXPECT_EQ(question != nullptr, c.Asked);
   if (question) {
     EXPECT_EQ(GetText(question), "OrLix Setup");
-    std::string asked = UIDRIVER::AnswerMessageBox(question, IDNO);
+    std::string asked = UIDRIVER::AnswerMessageBox(question, c.Answer);
     EXPECT_EQ(asked.rfind("Setup found the settings of an earlier QOR version in " + earlier.Path() + ".", 0), 0u)
         << asked;
   }
-  UIDRIVER::WaitForTextChange(run.Wizard, IDC_WIZARD_HEADING, "Installation Folder", TIMEOUT);
-  UIDRIVER::WaitForIdle(run.Wizard, TIMEOUT);
-  EXPECT_EQ(run.Heading(), FINISH);
+  EXPECT_EQ(run.NextPage("Installation Folder"), FINISH);
   EXPECT_EQ(run.Finish(), 0);
   EXPECT_FALSE(FileExists(run.Install + "\\admin.ini"));
+  if (c.OwnFolder)
+    return;
+  bool copied = c.Answer == IDYES;
+  EXPECT_EQ(ReadFile(run.Install + "\\OPTIONS\\standard.cfg") == "old options", copied);
+  EXPECT_EQ(ReadFile(run.Install + "\\SCRIPT\\login.rex") == "old script", copied);
+  EXPECT_EQ(ReadFile(run.Install + "\\PHONEBK") == "old phone book", copied);
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, QorVersion4,
-                         ::testing::Values(VERSION4CASE{"another", false, true}, VERSION4CASE{"own", true, false}),
+                         ::testing::Values(VERSION4CASE{"yes", false, true, IDYES},
+                                           VERSION4CASE{"no", false, true, IDNO},
+                                           VERSION4CASE{"ownfolder", true, false, IDNO}),
                          [](const ::testing::TestParamInfo<VERSION4CASE> &info) {
                            return std::string(info.param.Name);
                          });
