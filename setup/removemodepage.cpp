@@ -40,7 +40,7 @@ BOOL IsBelow(const STRING &path, const STRING &folder) {
 
 BOOL RemovedByHandheldManager() {
   STRING manager = HandheldManager();
-  if (manager.IsEmpty() || UninstallDir.IsNull() || !IsBelow(UninstallDir, PATHS::FolderOf(manager)))
+  if (manager.IsEmpty() || UninstallDir.IsEmpty() || !IsBelow(UninstallDir, PATHS::FolderOf(manager)))
     return FALSE;
   LOGIT("SETUP::RemoveModePage %s is a handheld package: %s removes it\n", UninstallDir.Ptr(), manager.Ptr());
   OSYS::StartProgram(manager.Ptr(), nullptr, nullptr, Text(IDS_UNINSTALL_CAPTION).Ptr(),

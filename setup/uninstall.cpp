@@ -34,11 +34,20 @@ STRING Text(int id) { return OSYS::GetStringFromResource(id); }
 
 const char *Ptr(const STRING &text) { return text.IsNull() ? "" : text.Ptr(); }
 
+// A value of the record as text; a null STRING when it is missing or holds no text (an empty REG_SZ reads
+// as its terminating zero).
+STRING RecordText(REGISTRY &record, const char *value) {
+  STRING text;
+  if (!record.Read(value, text) || text.IsEmpty() || text.Ptr()[0] == 0)
+    return STRING();
+  return text;
+}
+
 // The product key and what its uninstall record says; the record is only read, never created. A key that
 // would reach into other keys, or an empty install folder, counts as missing.
 void ReadUninstallRecord() {
   UninstallKey = GetArgValue("REMOVE", 0);
-  if (UninstallKey.IsNull())
+  if (UninstallKey.IsEmpty())
     return;
   if (!IsValidProductKey(UninstallKey)) {
     LOGIT("SETUP::Uninstall key '%s' names no product key of its own\n", UninstallKey.Ptr());
@@ -47,11 +56,10 @@ void ReadUninstallRecord() {
     return;
   }
   REGISTRY record(HKEY_LOCAL_MACHINE, UNINSTALLRECORD_BASEKEY, UninstallKey.Ptr(), REGISTRY_READ);
-  STRING text;
-  if (record.Read(UNINSTALLVALUE_PATH, text) && !text.IsEmpty())
-    UninstallDir = text;
-  text = STRING();
-  UninstallAppName = record.Read(UNINSTALLVALUE_APPNAME, text) && !text.IsEmpty() ? text : UninstallKey;
+  UninstallDir = RecordText(record, UNINSTALLVALUE_PATH);
+  UninstallAppName = RecordText(record, UNINSTALLVALUE_APPNAME);
+  if (UninstallAppName.IsNull())
+    UninstallAppName = UninstallKey;
   LOGIT("SETUP::Uninstall key '%s' folder '%s' name '%s'\n", UninstallKey.Ptr(), Ptr(UninstallDir),
         UninstallAppName.Ptr());
 }
@@ -128,7 +136,7 @@ void RunLauncher(const char *programpath) {
   UNINSTALLGUARD guard(UninstallAppName);
   if (!guard.Claim(final ? HANDOVER_MS : 0))
     return;
-  if (UninstallDir.IsNull() || UninstallKey.IsNull()) {
+  if (UninstallDir.IsEmpty() || UninstallKey.IsEmpty()) {
     ErrorMsgBox(nullptr, MISSING_TITLE, MISSING_TEXT);
     return;
   }
@@ -149,9 +157,10 @@ void RunLauncher(const char *programpath) {
 
 void BuildUninstallSteps(SETUPSTEP *steps) {
   const SETUPSTEP table[] = {
-      {STEPUNINSTALL, IDS_FEEDBACK_HEADING, IDS_FEEDBACK_DESCRIPTION, IDD_FEEDBACK, 0, FeedbackPage, 0},
+      {STEPUNINSTALL, IDS_UNINSTALL_FEEDBACK_HEADING, IDS_UNINSTALL_FEEDBACK_DESCRIPTION, IDD_FEEDBACK, 0, FeedbackPage,
+       0},
       {STEPREMOVEMODE, IDS_REMOVEMODE_HEADING, IDS_REMOVEMODE_DESCRIPTION, IDD_REMOVEMODE, 0, RemoveModePage, 0},
-      {STEPFINISH, IDS_REMOVAL_HEADING, IDS_REMOVAL_DESCRIPTION, IDD_REMOVAL, 0, RemovalPage, 0},
+      {STEPFINISH, IDS_REMOVE_HEADING, IDS_REMOVE_DESCRIPTION, IDD_REMOVEPAGE, 0, RemovePage, 0},
   };
   for (int i = 0; i < UNINSTALL_STEPCOUNT; i++)
     steps[i] = SETUPSTEP{0, 0, 0, 0, 0, nullptr, 0};
@@ -164,8 +173,9 @@ void BuildUninstallSteps(SETUPSTEP *steps) {
 // rather than skip, since a skip would repeat Back from the next page and leave the table at its start.
 int FeedbackPage(SETUPDIALOGBOX *, DATADIALOG *) { return SETUPDIALOG_NEXT; }
 
-// Stands in for the removal page until it is built: the wizard finishes without removing anything.
-int RemovalPage(SETUPDIALOGBOX *, DATADIALOG *) { return SETUPDIALOG_CANCEL; }
+// Stands in for the removal page (with template 2015 and strings 2936 and 2937 of lang/uninstallpages.rc)
+// until it is built: the wizard finishes without removing anything.
+int RemovePage(SETUPDIALOGBOX *, DATADIALOG *) { return SETUPDIALOG_CANCEL; }
 
 void Uninstall(const char *programpath) {
   RunLauncher(programpath);

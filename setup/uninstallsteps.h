@@ -19,4 +19,4 @@ int FeedbackPage(SETUPDIALOGBOX *wizard, DATADIALOG *page);
 // The removal-scope page (step STEPREMOVEMODE, template 2014): sets UninstallMode.
 int RemoveModePage(SETUPDIALOGBOX *wizard, DATADIALOG *page);
 // The removal page (step STEPFINISH, template 2015): removes what the uninstall record names.
-int RemovalPage(SETUPDIALOGBOX *wizard, DATADIALOG *page);
+int RemovePage(SETUPDIALOGBOX *wizard, DATADIALOG *page);

@@ -26,11 +26,17 @@ static unsigned SubtableBits(const unsigned *remaining, unsigned length, unsigne
   return bits;
 }
 
+// The table entry of a code of the given length (past the main table) from the entry it decodes to.
+static uint32_t Built(uint32_t entry, unsigned length) {
+  unsigned extra = entry >> HUFF_EXTRASHIFT & 0xF;
+  return (entry & ~(0xFu << HUFF_EXTRASHIFT)) | length << HUFF_EXTRASHIFT | (length + extra);
+}
+
 // Format notes: codes are read starting with their most significant bit, while the table is
 // indexed by the next bits of the stream, first bit lowest; so entries sit at the reversed
 // code, repeated for every value of the bits past the code.
 static void Place(uint32_t *table, unsigned index, unsigned length, unsigned indexBits, uint32_t entry) {
-  entry |= length + (entry >> HUFF_EXTRASHIFT & 0xF);
+  entry = Built(entry, length);
   for (unsigned i = index; i < 1u << indexBits; i += 1u << length)
     table[i] = entry;
 }
@@ -52,15 +58,41 @@ static HUFF_BUILD Check(const unsigned *count, unsigned used) {
   return used == 1 && count[1] == 1 ? HUFF_SINGLE : HUFF_BAD;
 }
 
+// Counts the codes of each length, and sorts the symbols by code length and then by symbol,
+// those without a code first. The symbols are taken from two halves at once, each with its own
+// counters: a run of equal lengths then makes two short chains of counter updates, not one long.
+static void SortByLength(const HUFF_CODE &code, unsigned *count, uint16_t *sorted) {
+  unsigned half = (code.symbols + 1) / 2;
+  unsigned low[HUFF_MAXBITS + 1] = {0}, high[HUFF_MAXBITS + 1] = {0};
+  for (unsigned s = 0; s < half; s++) {
+    low[code.lengths[s]]++;
+    high[s + half < code.symbols ? code.lengths[s + half] : 0] += s + half < code.symbols;
+  }
+  unsigned lowAt[HUFF_MAXBITS + 1], highAt[HUFF_MAXBITS + 1];
+  for (unsigned l = 0, at = 0; l <= HUFF_MAXBITS; l++) {
+    count[l] = low[l] + high[l];
+    lowAt[l] = at;
+    highAt[l] = at + low[l];
+    at += count[l];
+  }
+  for (unsigned s = 0; s < half; s++) {
+    sorted[lowAt[code.lengths[s]]++] = (uint16_t)s;
+    if (s + half < code.symbols)
+      sorted[highAt[code.lengths[s + half]]++] = (uint16_t)(s + half);
+  }
+}
+
 HUFF_BUILD HuffBuild(uint32_t *table, unsigned capacity, unsigned mainBits, const HUFF_CODE &code) {
-  unsigned count[HUFF_MAXBITS + 1] = {0};
   if (code.symbols > HUFF_MAXSYMBOLS)
     return HUFF_BAD;
-  for (unsigned s = 0; s < code.symbols; s++) {
-    if (code.lengths[s] > HUFF_MAXBITS)
-      return HUFF_BAD;
-    count[code.lengths[s]]++;
-  }
+  uint8_t longest = 0;
+  for (unsigned s = 0; s < code.symbols; s++)
+    longest = code.lengths[s] > longest ? code.lengths[s] : longest;
+  if (longest > HUFF_MAXBITS)
+    return HUFF_BAD;
+  unsigned count[HUFF_MAXBITS + 1];
+  uint16_t sorted[HUFF_MAXSYMBOLS];
+  SortByLength(code, count, sorted);
   HUFF_BUILD kind = Check(count, code.symbols - count[0]);
   if (kind == HUFF_BAD)
     return kind;
@@ -70,18 +102,10 @@ HUFF_BUILD HuffBuild(uint32_t *table, unsigned capacity, unsigned mainBits, cons
   table[0] = table[1] = HUFF_INVALID;
   unsigned filled = 2;
 
-  unsigned offset[HUFF_MAXBITS + 2] = {0};
-  for (unsigned l = 1; l <= HUFF_MAXBITS; l++)
-    offset[l + 1] = offset[l] + count[l];
-  uint16_t sorted[HUFF_MAXSYMBOLS];
-  for (unsigned s = 0; s < code.symbols; s++)
-    if (code.lengths[s] != 0)
-      sorted[offset[code.lengths[s]]++] = (uint16_t)s;
-
   unsigned remaining[HUFF_MAXBITS + 1];
   for (unsigned l = 0; l <= HUFF_MAXBITS; l++)
     remaining[l] = count[l];
-  unsigned next = 0, canonical = 0, prefix = ~0u, subStart = 0, subBits = 0;
+  unsigned next = count[0], canonical = 0, prefix = ~0u, subStart = 0, subBits = 0;
   unsigned freeSlot = 1u << mainBits;
   for (unsigned length = 1; length <= HUFF_MAXBITS; length++, canonical <<= 1) {
     if (length > 1 && length <= mainBits) {
@@ -94,7 +118,7 @@ HUFF_BUILD HuffBuild(uint32_t *table, unsigned capacity, unsigned mainBits, cons
       unsigned bits = code.inverted ? ~canonical & ((1u << length) - 1) : canonical;
       unsigned index = Reverse(bits, length);
       if (length <= mainBits) {
-        table[index] = entry | (length + (entry >> HUFF_EXTRASHIFT & 0xF));
+        table[index] = Built(entry, length);
         continue;
       }
       if (canonical >> (length - mainBits) != prefix) {

@@ -6,7 +6,9 @@
 // A table entry packs what the decoder needs after one lookup:
 //   bits 0-7   bits to drop: the code's and its extra bits (in a subtable: those past the
 //              main table), so that one shift consumes both
-//   bits 8-11  extra bits that follow the code; in a subtable link: the subtable's index bits
+//   bits 8-11  the code's own bits (in a subtable: those past the main table), so that the
+//              extra bits are the ones between them and the bits to drop; in an entry handed to
+//              HuffBuild: the count of extra bits; in a subtable link: the subtable's index bits
 //   bits 12-15 flags below
 //   bits 16-31 value: symbol, literal byte, base length or distance, or subtable start
 #define HUFF_LENGTHMASK 0xFFu
@@ -83,10 +85,9 @@ inline uint32_t HuffResolve(const uint32_t *table, unsigned mainBits, uint32_t e
 inline unsigned HuffConsume(uint32_t entry, uint64_t &bits, unsigned &count) {
   uint64_t saved = bits;
   unsigned total = entry & HUFF_LENGTHMASK;
-  unsigned extra = entry >> HUFF_EXTRASHIFT & 0xF;
   bits >>= total;
   count -= total;
-  return (entry >> HUFF_VALUESHIFT) + (unsigned)(saved >> (total - extra) & ((1u << extra) - 1));
+  return (entry >> HUFF_VALUESHIFT) + (unsigned)((saved & ~(~0ULL << total)) >> (entry >> HUFF_EXTRASHIFT & 0xF));
 }
 
 // Decodes one symbol from the low bits of bits and drops its bits, extra bits included (for

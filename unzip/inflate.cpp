@@ -18,11 +18,12 @@
 #define INFLATE_PRECODESYMBOLS 19
 #define INFLATE_MAXCODEBITS 15
 #define INFLATE_MAXMATCH 258
-// The fast loop needs this many buffered input bytes: each refill advances at most 7 bytes
-// and loads 8, and one refill covers a whole length/distance pair (at most 48 bits).
-#define INFLATE_FASTIN 16
-// The fast loop writes at most two literals and then a third or a match per refill.
-#define INFLATE_FASTOUT (INFLATE_MAXMATCH + 2)
+// The fast loop needs this many buffered input bytes. A round starts with at least 56 bits and
+// refills at most three times, each loading 8 bytes: after at most three literals (33 bits:
+// advancing at most 5 bytes), after a length (20 bits: 3) and after a distance (28 bits: 4).
+#define INFLATE_FASTIN 24
+// The most the fast loop writes in a round: three literals and a match.
+#define INFLATE_FASTOUT (INFLATE_MAXMATCH + 3)
 
 // Format notes: literal/length symbols 257..285 stand for lengths 3..258 and distance
 // symbols 0..29 for distances 1..32768, each a base plus the given number of extra bits.
@@ -167,7 +168,9 @@ DECODE_RESULT INFLATER::Dynamic() {
   uint8_t lengths[286 + 30];
   unsigned total = literals + distances;
   for (unsigned i = 0; i < total;) {
-    in.Refill();
+    // A code (at most 7 bits) and its extra bits (at most 7) fit in what the last refill left.
+    if (in.count < 14)
+      in.Refill();
     uint32_t entry = HuffDecode(precode, INFLATE_PRECODEBITS, in.bits, in.count);
     if ((entry & HUFF_INVALID) || in.Overread())
       return Bad();
@@ -222,18 +225,42 @@ DECODE_RESULT INFLATER::Codes() {
 }
 
 // Fills the bit buffer to 56..63 bits with one unaligned load: whole bytes go in, and the bits
-// above the count are the bits of the bytes at next (see BITINPUT).
+// above the count are the bits of the bytes at next (see BITINPUT). Only the low 6 bits of count
+// are kept exact in the fast loop: it subtracts whole entries, whose low byte is the bit count.
 #define INFLATE_REFILL(bits, count, next)                                                                              \
   do {                                                                                                                 \
-    bits |= LoadLE64(next) << count;                                                                                   \
-    next += (63 - count) >> 3;                                                                                         \
+    bits |= LoadLE64(next) << (count & 63);                                                                            \
+    next += 7 - (count >> 3 & 7);                                                                                      \
     count |= 56;                                                                                                       \
   } while (0)
 
-// The bulk of the data: checks the buffer bounds once per refill, keeps the state in locals,
-// and leaves when either buffer gets near its end or the block ends. A refill holds at least
-// 56 bits: three literals of the main table (at most 11 bits each), or one length and
-// distance with their extra bits (at most 15 + 5 + 15 + 13 bits).
+// Drops the code and extra bits of an entry: its low byte, which is below 64.
+#define INFLATE_DROP(entry, bits, count)                                                                               \
+  do {                                                                                                                 \
+    bits >>= (entry & 63);                                                                                             \
+    count -= entry;                                                                                                    \
+  } while (0)
+
+// Puts the literal of a main-table entry and looks up the next entry.
+#define INFLATE_LITERAL(entry, bits, count, put)                                                                       \
+  do {                                                                                                                 \
+    INFLATE_DROP(entry, bits, count);                                                                                  \
+    *put++ = (uint8_t)(entry >> HUFF_VALUESHIFT);                                                                      \
+    entry = lit[bits & litMask];                                                                                       \
+  } while (0)
+
+// The value of an entry plus its extra bits, taken from the bits as they were before the drop.
+static inline unsigned InflateValue(uint32_t entry, uint64_t saved) {
+  uint32_t codeAndExtra = (uint32_t)saved & ~(~0u << (entry & 31));
+  return (entry >> HUFF_VALUESHIFT) + (codeAndExtra >> (entry >> HUFF_EXTRASHIFT & 0xF));
+}
+
+// The bulk of the data: checks the buffer bounds once per round, keeps the state in locals, and
+// leaves when either buffer gets near its end or the block ends. Each round starts with at least
+// 56 bits buffered and the main-table entry of the next symbol already looked up, and ends the
+// same way, so that the lookup overlaps the output of the round before. 56 bits hold four
+// literals of the main table (at most 11 bits each) and the lookup after them, or a length with
+// its extra bits (at most 15 + 5) and the lookup of the distance, which gets a refill of its own.
 DECODE_RESULT INFLATER::FastRun(bool *blockEnd) {
   uint64_t bits = in.bits;
   unsigned count = in.count;
@@ -245,34 +272,38 @@ DECODE_RESULT INFLATER::FastRun(bool *blockEnd) {
   const uint64_t litMask = (1u << INFLATE_LITBITS) - 1;
   const uint64_t distMask = (1u << INFLATE_DISTBITS) - 1;
   DECODE_RESULT result = DECODE_OK;
+  INFLATE_REFILL(bits, count, next);
+  uint32_t entry = lit[bits & litMask];
   while (next <= inLimit && put <= putLimit) {
-    INFLATE_REFILL(bits, count, next);
-    uint32_t entry = lit[bits & litMask];
     if (entry & HUFF_LITERAL) {
-      HuffDrop(entry, bits, count);
-      *put++ = (uint8_t)(entry >> HUFF_VALUESHIFT);
-      entry = lit[bits & litMask];
+      INFLATE_LITERAL(entry, bits, count, put);
       if (entry & HUFF_LITERAL) {
-        HuffDrop(entry, bits, count);
-        *put++ = (uint8_t)(entry >> HUFF_VALUESHIFT);
-        entry = lit[bits & litMask];
+        INFLATE_LITERAL(entry, bits, count, put);
         if (entry & HUFF_LITERAL) {
-          HuffDrop(entry, bits, count);
-          *put++ = (uint8_t)(entry >> HUFF_VALUESHIFT);
-          continue;
+          INFLATE_LITERAL(entry, bits, count, put);
+          if (entry & HUFF_LITERAL) {
+            // 12 bits are still left for the lookup, which thus does not wait for the refill.
+            INFLATE_LITERAL(entry, bits, count, put);
+            INFLATE_REFILL(bits, count, next);
+            continue;
+          }
         }
       }
-      // The next symbol was looked up with at least 23 bits left; what it needs beyond the
-      // main table comes with a second refill, which reads at most 15 bytes past the first.
+      // The entry was looked up with at least 23 bits left; what a length and distance need
+      // beyond them comes with a refill, which leaves the low bits as they are.
       INFLATE_REFILL(bits, count, next);
     }
     // Here the entry is no main-table literal: most often a length, checked for the rest at once.
     if (entry & (HUFF_SUBTABLE | HUFF_END | HUFF_INVALID)) {
-      entry = HuffResolve(lit, INFLATE_LITBITS, entry, bits, count);
+      unsigned before = count & 63;
+      entry = HuffResolve(lit, INFLATE_LITBITS, entry, bits, before);
+      count = before;
       if (entry & (HUFF_LITERAL | HUFF_END | HUFF_INVALID))
-        HuffDrop(entry, bits, count);
+        INFLATE_DROP(entry, bits, count);
       if (entry & HUFF_LITERAL) {
         *put++ = (uint8_t)(entry >> HUFF_VALUESHIFT);
+        INFLATE_REFILL(bits, count, next);
+        entry = lit[bits & litMask];
         continue;
       }
       if (entry & (HUFF_END | HUFF_INVALID)) {
@@ -281,18 +312,36 @@ DECODE_RESULT INFLATER::FastRun(bool *blockEnd) {
         break;
       }
     }
-    unsigned length = HuffConsume(entry, bits, count);
-    entry = HuffResolve(dist, INFLATE_DISTBITS, dist[bits & distMask], bits, count);
-    unsigned distance = HuffConsume(entry, bits, count);
+    uint64_t saved = bits;
+    INFLATE_DROP(entry, bits, count);
+    // The distance is looked up before the refill and the next symbol after the distance,
+    // with at least 28 bits left, so that neither lookup waits for a refill.
+    uint32_t distEntry = dist[bits & distMask];
+    INFLATE_REFILL(bits, count, next);
+    unsigned length = InflateValue(entry, saved);
+    if (distEntry & (HUFF_SUBTABLE | HUFF_INVALID)) {
+      unsigned before = count & 63;
+      distEntry = HuffResolve(dist, INFLATE_DISTBITS, distEntry, bits, before);
+      count = before;
+      if (distEntry & HUFF_INVALID) {
+        result = DECODE_BAD_DATA;
+        break;
+      }
+    }
+    saved = bits;
+    INFLATE_DROP(distEntry, bits, count);
+    unsigned distance = InflateValue(distEntry, saved);
     // Format notes: a distance may not reach back before the first byte of output.
-    if ((entry & HUFF_INVALID) || distance > (size_t)(put - oldest)) {
+    if (distance > (size_t)(put - oldest)) {
       result = DECODE_BAD_DATA;
       break;
     }
+    entry = lit[bits & litMask];
+    INFLATE_REFILL(bits, count, next);
     put = CopyMatch(put, distance, length);
   }
   in.bits = bits;
-  in.count = count;
+  in.count = count & 63;
   in.next = next;
   out.next = put;
   return result;

@@ -107,11 +107,11 @@ bool Contains(const std::string &text, const std::string &part) {
 // for the uninstaller, with a planted program and language module that must never be run or loaded.
 class PRODUCT {
 public:
-  PRODUCT(const std::string &key, const std::string &appname, std::vector<std::string> languages = {"english", "german"},
-          bool hooked = true, const std::string &program = "Setup.exe")
-      : Key(key), AppName(appname), Program(program), Temp("TEMP", TempFolder.Path()),
-        Tmp("TMP", TempFolder.Path()), Threads("TESTHOOK_THREADS", "1"),
-        StandinRecord("STANDIN_RECORD", Record.File("planted-setup.txt")) {
+  PRODUCT(const std::string &key, const std::string &appname,
+          std::vector<std::string> languages = {"english", "german"}, bool hooked = true,
+          const std::string &program = "Setup.exe")
+      : Key(key), AppName(appname), Program(program), Temp("TEMP", TempFolder.Path()), Tmp("TMP", TempFolder.Path()),
+        Threads("TESTHOOK_THREADS", "1"), StandinRecord("STANDIN_RECORD", Record.File("planted-setup.txt")) {
     std::string dist = Env("ORLIX_DIST_DIR"), tools = Env("ORLIX_TOOLS_DIR");
     CopyTool(dist + "\\setup.exe", Folder.File(Program));
     for (const std::string &language : languages)
@@ -220,18 +220,26 @@ int FinishWizard(HWND wizard, DWORD processid) {
 }
 
 TEST(Uninstall, MissingRecordShowsTheErrorBoxAndCreatesNoKey) {
-  const char *const cases[] = {"-remove OrLixTestNoSuchProduct", "-remove OrLixTestDemoErr",
-                               "-remove OrLixTestDemoErr -final"};
-  for (const char *arguments : cases) {
+  // The record of OrLixTestDemoErr lacks its folder, or names an empty one: nothing tells what to remove.
+  const struct {
+    const char *Arguments;
+    bool EmptyFolder;
+  } cases[] = {{"-remove OrLixTestNoSuchProduct", false},
+               {"-remove OrLixTestDemoErr", false},
+               {"-remove OrLixTestDemoErr -final", false},
+               {"-remove OrLixTestDemoErr", true}};
+  for (const auto &test : cases) {
     PRODUCT product("OrLixTestDemoErr", "Demo Err");
-    // The record of this product lacks its folder: the uninstaller cannot know what to remove.
-    RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, (UNINSTALLBASE + product.Key).c_str(), "UninstallPath");
-    ASSERT_TRUE(product.Start(arguments)) << arguments;
+    if (test.EmptyFolder)
+      product.WriteRecord("");
+    else
+      RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, (UNINSTALLBASE + product.Key).c_str(), "UninstallPath");
+    ASSERT_TRUE(product.Start(test.Arguments)) << test.Arguments;
     EXPECT_EQ(product.Answer(IDOK), "OrLix Uninstall|Files missing or this software has already been uninstalled!")
-        << arguments;
-    EXPECT_EQ(product.Wait(), 0) << arguments;
+        << test.Arguments;
+    EXPECT_EQ(product.Wait(), 0) << test.Arguments;
     EXPECT_FALSE(KeyExists("OrLixTestNoSuchProduct"));
-    EXPECT_TRUE(product.PrivateFolders().empty()) << arguments;
+    EXPECT_TRUE(product.PrivateFolders().empty()) << test.Arguments;
   }
 }
 
@@ -305,6 +313,20 @@ TEST(Uninstall, HookHearsThreeAndFourFromTheMainThread) {
   EXPECT_EQ(events.substr(events.size() - last.size()), last) << events;
 }
 
+// The product keys of QOR 5 and 6 take their built-in hooks in place of the library's.
+TEST(Uninstall, QorKeysTakeTheBuiltInHook) {
+  for (const char *key : {"QOR5", "qor6"}) {
+    PRODUCT product(key, "QOR");
+    ASSERT_TRUE(product.StartRemove(" -final"));
+    HWND wizard = product.WaitForWizard(product.Id());
+    ASSERT_TRUE(wizard) << key;
+    EXPECT_EQ(FinishWizard(wizard, product.Id()), 0) << key;
+    std::string hooks = product.Hooks(product.Folder.Path());
+    EXPECT_NE(hooks.find("loaded by Setup.exe"), std::string::npos) << key;
+    EXPECT_EQ(hooks.find("NewSetupHook"), std::string::npos) << key << "\n" << hooks;
+  }
+}
+
 TEST(Uninstall, ASecondUninstallerEndsSilently) {
   PRODUCT product("OrLixTestDemoTwice", "Demo Twice");
   ASSERT_TRUE(product.StartRemove(" -final"));
@@ -355,8 +377,8 @@ TEST(Uninstall, ScopePageConfirmsTheWiderScope) {
   struct {
     const char *Arguments, *Caption, *Heading, *Program, *Everything, *Shot, *Title, *Question;
   } languages[] = {
-      {"", " Uninstall", "Remove the Program", "Remove the &program only", "Remove the program and &all my data and settings",
-       "uninstall-english-scope.png", "OrLix Uninstall",
+      {"", " Uninstall", "Remove the Program", "Remove the &program only",
+       "Remove the program and &all my data and settings", "uninstall-english-scope.png", "OrLix Uninstall",
        "You chose to remove Demo Scope together with all of your data and settings. Everything in the folder "},
       {" /LANG:GER", " Deinstallation", "Programm entfernen", "Nur das &Programm entfernen",
        "Das Programm und &alle meine Daten und Einstellungen entfernen", "uninstall-german-scope.png",
@@ -399,7 +421,8 @@ TEST(Uninstall, HandheldPackageGoesToTheApplicationManager) {
   TESTSUPPORT::TEMPFOLDER sync;
   std::string manager = sync.File("CEAppMgr.exe");
   ASSERT_TRUE(CopyTool(Env("ORLIX_TOOLS_DIR") + "\\standin.exe", manager));
-  RegSetKeyValueA(HKEY_LOCAL_MACHINE, CEAPPMGR, nullptr, REG_SZ, manager.c_str(), static_cast<DWORD>(manager.size() + 1));
+  RegSetKeyValueA(HKEY_LOCAL_MACHINE, CEAPPMGR, nullptr, REG_SZ, manager.c_str(),
+                  static_cast<DWORD>(manager.size() + 1));
   for (const char *place : {"\\Demo", "Notes"}) {
     PRODUCT product("OrLixTestDemoHandheld", "Demo Handheld");
     std::string folder = sync.Path() + place;

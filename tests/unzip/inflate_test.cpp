@@ -334,6 +334,23 @@ TEST(INFLATE, OverrunKeepsTheOutputUpToTheDeclaredSize) {
   }
 }
 
+// The fast loop's longest round: three literals and a match of 258, ending one byte past the
+// declared size, at every alignment of the rounds; more compressed data follows, so that the fast
+// loop is still running there.
+TEST(INFLATE, OverrunByTheLongestRoundIsCaught) {
+  for (unsigned lead = 0; lead < 16; lead++) {
+    std::vector<DEFLATE_TOKEN> tokens(lead + 3, Literal('a'));
+    tokens.push_back(Match(258, 1));
+    std::vector<uint8_t> stream =
+        DEFLATEWRITER().Fixed(tokens, false).Stored(std::vector<uint8_t>(64, 'b'), true).Bytes();
+    uint64_t declared = lead + 3 + 258 - 1;
+    DECODED d = RunDecoder(Inflate, stream, declared);
+    EXPECT_EQ(d.result, DECODE_OUTPUT_OVERRUN) << "lead " << lead << ": " << DecodeResultName(d.result);
+    ASSERT_LE(d.out.size(), declared) << "lead " << lead;
+    EXPECT_EQ(d.out, std::vector<uint8_t>(d.out.size(), 'a')) << "lead " << lead;
+  }
+}
+
 TEST(INFLATE, SinkFailureStopsTheDecoder) {
   std::vector<uint8_t> data = TestText(300000, 13);
   std::vector<uint8_t> stream = DEFLATEWRITER().Fixed(GreedyTokens(data), true).Bytes();
