@@ -96,11 +96,11 @@
 #define IDS_QOR_USAGE_HEADING 2922
 #define IDS_QOR_USAGE_DESCRIPTION 2923
 /* The data-folder page's radio captions by folder kind; "$(PATH)" stands for the profile folder name. */
-#define IDS_QOR_FOLDER_PROFILE 2960
-#define IDS_QOR_FOLDER_INSTALL 2961
-#define IDS_QOR_FOLDER_ALLUSERS 2962
-#define IDS_QOR_FOLDER_CUSTOM 2963
-#define IDS_QOR_FOLDER_APPDATA 2964
+#define IDS_QOR_FOLDER_PROFILE 2940
+#define IDS_QOR_FOLDER_INSTALL 2941
+#define IDS_QOR_FOLDER_ALLUSERS 2942
+#define IDS_QOR_FOLDER_CUSTOM 2943
+#define IDS_QOR_FOLDER_APPDATA 2944
 /* The usage page's variants, separated by "|". */
 #define IDS_QOR_USAGE_VARIANTS 2951
 /* The QOR hooks' questions: taking over the earlier version's settings (a printf format with the earlier

@@ -13,6 +13,9 @@ const char VERSION34BACKUP[] = "Previous Version Files (Backup)";
 // Files of a version 5 data folder that are not settings: logs, fee lists, phone book caches, help files.
 const char *const VERSION5SKIPPED[] = {".log", ".fee", ".qph", ".gid", ".hlp"};
 
+// A registry value may hold its terminating zero byte: the text is what stands before the first one.
+STRING AsText(const STRING &value) { return STRING(value.Ptr()); }
+
 BOOL IsSeparatorAt(const STRING &text, STRING_SIZE_T i) {
   return i < text.Length() && (text.Ptr()[i] == '\\' || text.Ptr()[i] == '/');
 }
@@ -171,7 +174,8 @@ BOOL QorCopyFile(const FILENAME &from, const FILENAME &to, const FILENAME &root)
 }
 
 void QorMigrateSettings6(const FILENAME &datafolder, BOOL answer, const STRING &previousversion,
-                         const STRING &homepath, const STRING &workpath) {
+                         const STRING &storedhome, const STRING &storedwork) {
+  STRING homepath = AsText(storedhome), workpath = AsText(storedwork);
   BOOL early = StringCollateNoCase(previousversion.Ptr(), "V4") <= 0;
   BOOL five = previousversion == "V5";
   const STRING &source = early ? homepath : workpath;
@@ -184,7 +188,8 @@ void QorMigrateSettings6(const FILENAME &datafolder, BOOL answer, const STRING &
   QorSetScriptingOption();
 }
 
-void QorMigrateSettings5(const FILENAME &datafolder, BOOL answer, const STRING &homepath) {
+void QorMigrateSettings5(const FILENAME &datafolder, BOOL answer, const STRING &storedhome) {
+  STRING homepath = AsText(storedhome);
   if (answer && !homepath.IsEmpty()) {
     FILENAME home = FILENAME::Literal(WithoutTrailingSeparators(homepath));
     FILENAME options(home, "Options");

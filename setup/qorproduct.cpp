@@ -13,6 +13,7 @@
 #include "framework/text/paths.h"
 #include "lang/resource_ids.h"
 #include "setup/qoradmin.h"
+#include "setup/qorhooks.h"
 #include "setup/qormigrate.h"
 #include "setup/setupstate.h"
 #include "setup/uninstallrecord.h"
@@ -78,11 +79,7 @@ BOOL MigrationOffered(const QORDATACHOICE &choice) {
 }
 
 BOOL AskMigration(const QORDATACHOICE &choice, HWND wizard) {
-  if (!MigrationOffered(choice))
-    return FALSE;
-  STRING question;
-  question.Format(Text(IDS_QOR_ASK_TAKEOVER).Ptr(), choice.HomePath.Ptr());
-  return YesNoMsgBox(wizard, Text(IDS_MSGBOX_TITLE).Ptr(), question.Ptr());
+  return MigrationOffered(choice) && QorAskTakeOver(wizard, choice.HomePath);
 }
 
 STRING AdminText(const QORDATACHOICE &choice, const QORDATAFOLDER &folder) {

@@ -5,7 +5,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$root/build}"
 
 bash "$root/tools/configure.sh" "$build" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target setup setupenglish setupgerman
+cmake --build "$build" -j"$(nproc)" --target setup setupenglish setupgerman demonotes
 
 # The distribution folder a maker ships: the program, its language modules and the product.
 dist="$build/demo-dist"
@@ -13,10 +13,12 @@ rm -rf "$dist"
 mkdir -p "$dist"
 cp "$build"/dist/* "$dist"/
 cp "$root/demo/setup.cfg" "$root/demo/advert.cfg" "$root/demo/LICENSE.TXT" "$dist"/
-python3 - "$root/demo/payload" "$dist/setup.fil" <<'PY'
+# The product's archive: its program and the files of demo/payload.
+python3 - "$root/demo/payload" "$build/demo/notes.exe" "$dist/setup.fil" <<'PY'
 import sys, zipfile, pathlib
-src, target = pathlib.Path(sys.argv[1]), sys.argv[2]
+src, program, target = pathlib.Path(sys.argv[1]), sys.argv[2], sys.argv[3]
 with zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as archive:
+    archive.write(program, "notes.exe")
     for path in sorted(src.rglob("*")):
         if path.is_file():
             archive.write(path, path.relative_to(src).as_posix())

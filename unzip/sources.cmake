@@ -16,6 +16,7 @@ set(UNZIP_DECODER_SOURCES
 )
 set(UNZIP_ENGINE_SOURCES
   unzip/unziparchive.cpp
+  unzip/unzipconsole.cpp
   unzip/unzipextract.cpp
   unzip/unzipfiles.cpp
   unzip/unziplisting.cpp
@@ -23,4 +24,5 @@ set(UNZIP_ENGINE_SOURCES
   unzip/unzippaths.cpp
   unzip/unzipper.cpp
   unzip/unziprun.cpp
+  unzip/unzipsession.cpp
 )

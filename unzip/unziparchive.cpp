@@ -52,7 +52,9 @@ void ListMember(const ZIPMEMBER &member, const UNZIPOPTIONS &options, ZIPREPORT 
 
 int Higher(int a, int b) { return a > b ? a : b; }
 
-int OpenArchive(const std::string &path, UNZIPARCHIVEFILE &file, ZIPREPORT &report) {
+} // namespace
+
+int UnzipOpenArchive(const std::string &path, UNZIPARCHIVEFILE &file, ZIPREPORT &report) {
   if (OSYS::IsFolder(path.c_str())) {
     report.Say("error:  %s is a folder, not a zipfile\n", path.c_str());
     return UNZIP_ISFOLDER;
@@ -64,12 +66,10 @@ int OpenArchive(const std::string &path, UNZIPARCHIVEFILE &file, ZIPREPORT &repo
   return UNZIP_OK;
 }
 
-} // namespace
-
 int UnzipProcessArchive(const std::string &path, const UNZIPOPTIONS &options, UNZIPPATHS &paths,
                         const UNZIPBUFFERS &buffers, ZIPREPORT &report, ZIPREPORT &progress) {
   UNZIPARCHIVEFILE file(buffers.input);
-  int result = OpenArchive(path, file, report);
+  int result = UnzipOpenArchive(path, file, report);
   if (result != UNZIP_OK)
     return result;
   ZIPDIRECTORY directory(file, report, path, options.keepCase);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "unzip/unzipfiles.h"
 #include "unzip/unzipoptions.h"
 #include "unzip/unzippaths.h"
 #include "unzip/zipdirectory.h"
@@ -34,6 +35,9 @@ struct UNZIPBUFFERS {
   uint8_t *output; // UNZIPFILES_OUTPUTBUFFER bytes
 };
 
+// Opens the archive at path into file; UNZIP_OK, or the result for a folder or a file that cannot be
+// opened, with its message.
+int UnzipOpenArchive(const std::string &path, UNZIPARCHIVEFILE &file, ZIPREPORT &report);
 // Lists, tests or extracts the selected members of the archive at path as the options say;
 // returns the archive's result. Messages go to report, progress and listings to progress.
 int UnzipProcessArchive(const std::string &path, const UNZIPOPTIONS &options, UNZIPPATHS &paths,

@@ -3,13 +3,11 @@
 
 #include <windows.h>
 
-#include <string>
-#include <vector>
-
 #include "framework/app/orlix.h"
 #include "framework/os/osysfile.h"
 #include "framework/text/paths.h"
 #include "unzip/unzip.h"
+#include "unzip/unzipsession.h"
 #include "unzip/zipmatch.h"
 
 // Support recognises a failed listing by the place its assertion report has always named.
@@ -40,22 +38,16 @@ void CreateParents(const STRING &folder) {
       CreateDirectoryA(folder.Left(i).Ptr(), nullptr);
 }
 
-int RunUnzip(const std::vector<std::string> &arguments) {
-  std::vector<char *> argv;
-  for (const std::string &argument : arguments)
-    argv.push_back(const_cast<char *>(argument.c_str()));
-  argv.push_back(nullptr);
-  return UnzipRun(static_cast<int>(arguments.size()), argv.data());
-}
-
 } // namespace
 
 UNZIPPER::UNZIPPER(const STRING &zipname, const STRING &askoverwrite, const STRING &protectedfiles,
                    UNZIPPERQUESTION question)
     : ZipName(zipname), AskOverwrite(Slashes(askoverwrite)), ProtectedFiles(Slashes(protectedfiles)),
-      Question(question), Cursor(0) {
+      Question(question), Cursor(0), Session(new UNZIPSESSION) {
   UnzipListing.Clear();
-  int error = RunUnzip({"unzip", "-v", ZipName.Ptr()});
+  int error = Session->Open(ZipName.Ptr());
+  for (const ZIPMEMBER &member : Session->Members())
+    UnzipListing.Add(member.name.c_str(), static_cast<int64_t>(member.header.size));
   LOGIT("UNZIPPER::UNZIPPER %s lists %d members, total %lld, result %d\n", ZipName.Ptr(), UnzipListing.Count(),
         static_cast<long long>(UnzipListing.Total), error);
   AssertionReport(error == FALSE, "error==FALSE", UNZIPPER_LISTINGSOURCE, UNZIPPER_LISTINGLINE, ZipName.Ptr(), FALSE);
@@ -80,7 +72,7 @@ int64_t UNZIPPER::Next(STRING &name) {
 int UNZIPPER::Extract(const STRING &member, const STRING &folder, int *extracted) {
   CreateParents(folder);
   BOOL wanted = !IsProtected(member, folder) && ReplaceConfirmed(member, folder);
-  int result = wanted ? RunEngine(member, folder) : 0;
+  int result = wanted ? Session->Extract(member.Ptr(), folder.Ptr()) : 0;
   LOGIT("UNZIPPER::Extract %s to %s: %s, result %d\n", member.Ptr(), folder.Ptr(), wanted ? "extracted" : "left alone",
         result);
   if (extracted)
@@ -114,10 +106,4 @@ BOOL UNZIPPER::ReplaceConfirmed(const STRING &member, const STRING &folder) cons
     return Question ? Question(shown) : FALSE;
   }
   return TRUE;
-}
-
-// The member goes to the engine as a pattern that matches only its own name, so names holding
-// "*", "?" or "[" are extracted too.
-int UNZIPPER::RunEngine(const STRING &member, const STRING &folder) const {
-  return RunUnzip({"unzip", "-qq", ZipName.Ptr(), ZipLiteralPattern(member.Ptr()), "-d", folder.Ptr()});
 }

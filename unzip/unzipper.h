@@ -1,11 +1,16 @@
 // The archive wrapper of the copy engine: lists an archive once, hands out its member names and
 // sizes, and extracts one member at a time under the rules for protected files and for files
-// whose replacement the user must confirm.
+// whose replacement the user must confirm. The archive stays open from listing to the last
+// extraction, its directory read once.
 #pragma once
 
 #include <stdint.h>
 
+#include <memory>
+
 #include "framework/text/strings.h"
+
+class UNZIPSESSION;
 
 // Asks the user whether the existing file shown (a member's name or the name given for it) may be
 // replaced; TRUE to replace it. The program above the engine supplies it.
@@ -36,11 +41,11 @@ public:
 private:
   BOOL IsProtected(const STRING &member, const STRING &folder) const;
   BOOL ReplaceConfirmed(const STRING &member, const STRING &folder) const;
-  int RunEngine(const STRING &member, const STRING &folder) const;
 
   STRING ZipName;
   STRING AskOverwrite;
   STRING ProtectedFiles;
   UNZIPPERQUESTION Question;
   int Cursor;
+  std::unique_ptr<UNZIPSESSION> Session;
 };

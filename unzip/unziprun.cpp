@@ -14,34 +14,11 @@
 #include "framework/os/osysfile.h"
 #include "framework/os/owned.h"
 #include "unzip/unziparchive.h"
+#include "unzip/unzipconsole.h"
 #include "unzip/unzipfiles.h"
 #include "unzip/zipmatch.h"
 
 namespace {
-
-// The engine's messages on a standard stream, and in the trace.
-class UNZIPCONSOLE : public ZIPREPORT {
-public:
-  UNZIPCONSOLE(FILE *stream, BOOL trace) : Stream(stream), Trace(trace) {}
-  void Message(const char *text) override {
-    fputs(text, Stream);
-    fflush(Stream);
-    if (Trace)
-      LOGIT("UNZIP::UnzipRun %s\n", Trimmed(text).c_str());
-  }
-
-private:
-  static std::string Trimmed(const char *text) {
-    std::string line(text);
-    line.erase(0, line.find_first_not_of('\n'));
-    while (!line.empty() && line.back() == '\n')
-      line.pop_back();
-    return line;
-  }
-
-  FILE *Stream;
-  BOOL Trace;
-};
 
 // The files in the argument's folder whose names match its last part, in name order.
 std::vector<std::string> MatchingFiles(const std::string &argument) {

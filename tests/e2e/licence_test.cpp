@@ -105,6 +105,15 @@ public:
     return (GetWindowLongA(Control(Wizard, id), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
   }
   bool Checked(int id) const { return SendMessageA(Control(Wizard, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+  // Keys are posted: the box and the Next button reach the state only once the wizard has handled them.
+  bool AgreementBecomes(bool ticked) const {
+    for (int waited = 0; waited < TIMEOUT; waited += 20) {
+      if (Checked(IDC_LICENSE_AGREE) == ticked && Enabled(IDC_WIZARD_NEXT) == ticked)
+        return true;
+      Sleep(20);
+    }
+    return false;
+  }
   bool Focused(int id) const { return UIDRIVER::FocusedControl(Wizard) == Control(Wizard, id); }
   bool Shot(const char *name) const {
     return UIDRIVER::SaveScreenshot(Wizard, (TESTSUPPORT::Env("ORLIX_SCREENSHOT_DIR") + "\\" + name).c_str());
@@ -225,15 +234,13 @@ TEST(Licence, NextOnlyWhileTheAgreementIsTicked) {
   EXPECT_FALSE(run.Enabled(IDC_WIZARD_NEXT));
   EXPECT_TRUE(run.Focused(IDC_LICENSE_AGREE));
   UIDRIVER::PressKey(run.Wizard, VK_SPACE);
-  EXPECT_TRUE(run.Checked(IDC_LICENSE_AGREE));
-  EXPECT_TRUE(run.Enabled(IDC_WIZARD_NEXT));
+  EXPECT_TRUE(run.AgreementBecomes(true));
   UIDRIVER::PressKey(run.Wizard, VK_SPACE);
-  EXPECT_FALSE(run.Checked(IDC_LICENSE_AGREE));
-  EXPECT_FALSE(run.Enabled(IDC_WIZARD_NEXT));
+  EXPECT_TRUE(run.AgreementBecomes(false));
   UIDRIVER::PressKey(run.Wizard, VK_RETURN);
   EXPECT_EQ(run.Stayed(), LICENSE);
   UIDRIVER::PressKey(run.Wizard, VK_SPACE);
-  EXPECT_TRUE(run.Enabled(IDC_WIZARD_NEXT));
+  EXPECT_TRUE(run.AgreementBecomes(true));
   // Enter now goes on.
   UIDRIVER::PressKey(run.Wizard, VK_RETURN);
   run.Heading = UIDRIVER::WaitForTextChange(run.Wizard, IDC_WIZARD_HEADING, LICENSE, TIMEOUT);

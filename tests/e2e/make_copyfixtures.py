@@ -8,6 +8,7 @@
   slow/   one large member that takes the engine a while
   empty/  a valid archive without members
   demo/   a small product (a file, a folder with a file), for the install session's tests
+  qor/    the terminal emulator QOR: its program (STANDIN under the name "qor.exe") and a file
 
 Manifest lines: name, size, local time "YYYY-MM-DD hh:mm:ss", DOS attributes, CRC-32 (hex), separated
 by tabs, in archive order; folder entries end in "/" and have size 0.
@@ -78,6 +79,10 @@ def main():
         member("readme.txt", b"Demo Notes keeps your notes at hand.\r\n", t1),
         member("docs/", b"", t1, 0),
         member("docs/guide.txt", b"Start Demo Notes from the Start menu.\r\n", t1),
+    ])
+    write(os.path.join(out, "qor"), "setup.fil", [
+        member("qor.exe", service, t2),
+        member("readme.txt", b"QOR, the terminal emulator.\r\n", t1),
     ])
 
 

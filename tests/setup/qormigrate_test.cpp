@@ -6,61 +6,22 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "framework/os/registry.h"
 #include "setup/qormigrate.h"
+#include "tests/support/filetree.h"
 #include "tests/support/links.h"
 #include "tests/support/testsupport.h"
 
+using TESTSUPPORT::FILES;
 using TESTSUPPORT::FileExists;
 using TESTSUPPORT::ReadFile;
+using TESTSUPPORT::Replaced;
 using TESTSUPPORT::TEMPFOLDER;
 
 namespace {
-
-typedef std::map<std::string, std::string> FILES;
-
-void Plant(const std::string &root, const FILES &files) {
-  for (const auto &file : files) {
-    std::string path = root + "\\" + file.first;
-    for (size_t at = path.find('\\', root.size()); at != std::string::npos; at = path.find('\\', at + 1))
-      CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
-    ASSERT_TRUE(TESTSUPPORT::WriteFile(path, file.second)) << path;
-  }
-}
-
-// Every file below root with its content, by its path relative to root.
-void Collect(const std::string &root, const std::string &relative, FILES *files) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((root + "\\" + relative + "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE)
-    return;
-  do {
-    std::string name = found.cFileName;
-    if (name == "." || name == "..")
-      continue;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-      Collect(root, relative + name + "\\", files);
-    else
-      (*files)[relative + name] = ReadFile(root + "\\" + relative + name);
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-}
-
-FILES Tree(const std::string &root) {
-  FILES files;
-  Collect(root, "", &files);
-  return files;
-}
-
-std::string Replaced(std::string text, const std::string &from, const std::string &to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
 
 DWORD ScriptingOption() {
   REGISTRY key(HKEY_CURRENT_USER, "Software\\Enterprise Alternatives\\REXX\\ExecOptions", nullptr, REGISTRY_READ);
@@ -115,9 +76,12 @@ TEST(QorMigration, FromVersion4WithBackupsRenamesAndRewrites) {
                {"SSH\\known_hosts", "keys"},
                {"PHONEBK", "old phone book"},
                {"qor.exe", "program"}};
-  Plant(e.Old, old);
-  Plant(e.Data, {{"Options\\Colortable.cfg", "the new version's own"}});
-  QorMigrateSettings6(FILENAME(e.Data.c_str()), TRUE, "V4", e.Old.c_str(), "");
+  TESTSUPPORT::PlantFiles(e.Old, old);
+  TESTSUPPORT::PlantFiles(e.Data, {{"Options\\Colortable.cfg", "the new version's own"}});
+  // An empty work folder as the registry may give it: its terminating zero byte kept.
+  STRING emptyvalue;
+  emptyvalue.AppendBytes("", 1);
+  QorMigrateSettings6(FILENAME(e.Data.c_str()), TRUE, "V4", e.Old.c_str(), emptyvalue);
   const std::string backup = "Previous Version Files (Backup)\\";
   FILES expected = {{backup + "Options\\standard.cfg", e.Fill(STANDARD)},
                     {backup + "Options\\Colortable.cfg", "colours"},
@@ -130,16 +94,16 @@ TEST(QorMigration, FromVersion4WithBackupsRenamesAndRewrites) {
                     {"Options\\QORHOSTS.INI", e.Fill(HOSTS_REWRITTEN)},
                     {"Script\\login.rex", "say hi"},
                     {"SSH\\known_hosts", "keys"}};
-  EXPECT_EQ(Tree(e.Data), expected);
-  EXPECT_EQ(Tree(e.Old), old);
+  EXPECT_EQ(TESTSUPPORT::FileTree(e.Data), expected);
+  EXPECT_EQ(TESTSUPPORT::FileTree(e.Old), old);
   EXPECT_EQ(ScriptingOption(), 0u);
 }
 
 TEST(QorMigration, FromVersion3TakesThePhoneBookWhenTheHostsAreMissing) {
   EARLIER e;
-  Plant(e.Old, {{"Options\\standard.cfg", e.Fill(STANDARD)}, {"PHONEBK", e.Fill(HOSTS)}});
+  TESTSUPPORT::PlantFiles(e.Old, {{"Options\\standard.cfg", e.Fill(STANDARD)}, {"PHONEBK", e.Fill(HOSTS)}});
   QorMigrateSettings6(FILENAME(e.Data.c_str()), TRUE, "V3", e.Old.c_str(), "");
-  FILES data = Tree(e.Data);
+  FILES data = TESTSUPPORT::FileTree(e.Data);
   EXPECT_EQ(data["Options\\QORHOSTS.INI"], e.Fill(HOSTS_REWRITTEN));
   EXPECT_EQ(data["Options\\standard.cfg"], e.Fill(STANDARD_REWRITTEN));
   EXPECT_EQ(data.size(), 3u);
@@ -148,8 +112,8 @@ TEST(QorMigration, FromVersion3TakesThePhoneBookWhenTheHostsAreMissing) {
 TEST(QorMigration, FromVersion4ItsWorkFolderWins) {
   EARLIER e;
   std::string work = e.Temp.Path() + "\\Work";
-  Plant(e.Old, {{"Options\\standard.cfg", "from the program folder"}});
-  Plant(work, {{"Options\\standard.cfg", "from the work folder"}});
+  TESTSUPPORT::PlantFiles(e.Old, {{"Options\\standard.cfg", "from the program folder"}});
+  TESTSUPPORT::PlantFiles(work, {{"Options\\standard.cfg", "from the work folder"}});
   QorMigrateSettings6(FILENAME(e.Data.c_str()), TRUE, "V4", e.Old.c_str(), work.c_str());
   EXPECT_EQ(ReadFile(e.Data + "\\Options\\standard.cfg"), "from the work folder");
 }
@@ -161,7 +125,7 @@ TEST(QorMigration, FromVersion5LeavesLogsAndCachesBehind) {
                {"session.LOG", "log"},                 {"calls.fee", "fee"},
                {"book.qph", "cache"},                  {"sub\\help.gid", "gid"},
                {"sub\\help.hlp", "hlp"},               {"scripts\\s.rex", "rex"}};
-  Plant(work, old);
+  TESTSUPPORT::PlantFiles(work, old);
   QorMigrateSettings6(FILENAME(e.Data.c_str()), TRUE, "V5", "C:\\Program Files\\QOR5", work.c_str());
   const std::string backup = "QOR Files V5 Backup\\";
   FILES expected = {{backup + "options\\colortable.ini", "colours"},
@@ -170,19 +134,19 @@ TEST(QorMigration, FromVersion5LeavesLogsAndCachesBehind) {
                     {"options\\ColorTable.qorini", "colours"},
                     {"options\\standard.cfg", "cfg"},
                     {"scripts\\s.rex", "rex"}};
-  EXPECT_EQ(Tree(e.Data), expected);
-  EXPECT_EQ(Tree(work), old);
+  EXPECT_EQ(TESTSUPPORT::FileTree(e.Data), expected);
+  EXPECT_EQ(TESTSUPPORT::FileTree(work), old);
 }
 
 TEST(QorMigration, NothingWithoutYesOrIntoTheOldFolderItself) {
   EARLIER e;
-  Plant(e.Old, {{"Options\\standard.cfg", "cfg"}});
+  TESTSUPPORT::PlantFiles(e.Old, {{"Options\\standard.cfg", "cfg"}});
   QorMigrateSettings6(FILENAME(e.Data.c_str()), FALSE, "V4", e.Old.c_str(), "");
-  EXPECT_TRUE(Tree(e.Data).empty());
+  EXPECT_TRUE(TESTSUPPORT::FileTree(e.Data).empty());
   std::string inside = e.Old + "\\Userfiles";
   QorMigrateSettings6(FILENAME(inside.c_str()), TRUE, "V4", (e.Old + "\\").c_str(), "");
   QorMigrateSettings6(FILENAME(e.Old.c_str()), TRUE, "V3", e.Old.c_str(), "");
-  EXPECT_EQ(Tree(e.Old), (FILES{{"Options\\standard.cfg", "cfg"}}));
+  EXPECT_EQ(TESTSUPPORT::FileTree(e.Old), (FILES{{"Options\\standard.cfg", "cfg"}}));
 }
 
 TEST(QorMigration, Version5TakesOverAVersion4ProgramFolder) {
@@ -191,14 +155,14 @@ TEST(QorMigration, Version5TakesOverAVersion4ProgramFolder) {
                {"Options\\QORHOSTS.INI", e.Fill(HOSTS)},
                {"Script\\x.rex", "rex"},
                {"Colortable.cfg", "colours"}};
-  Plant(e.Old, old);
+  TESTSUPPORT::PlantFiles(e.Old, old);
   QorMigrateSettings5(FILENAME(e.Data.c_str()), TRUE, (e.Old + "\\").c_str());
-  FILES data = Tree(e.Data);
+  FILES data = TESTSUPPORT::FileTree(e.Data);
   EXPECT_EQ(data, (FILES{{"Options\\standard.cfg", e.Fill(STANDARD_REWRITTEN)},
                          {"Options\\QORHOSTS.INI", e.Fill(HOSTS_REWRITTEN)},
                          {"Options\\Colortable.ini", "colours"},
                          {"Script\\x.rex", "rex"}}));
-  FILES home = Tree(e.Old);
+  FILES home = TESTSUPPORT::FileTree(e.Old);
   EXPECT_EQ(home["OptionsV4.bak\\standard.cfg"], e.Fill(STANDARD));
   EXPECT_EQ(home["OptionsV4.bak\\QORHOSTS.INI"], e.Fill(HOSTS));
   EXPECT_EQ(home.size(), old.size() + 2);
@@ -208,9 +172,9 @@ TEST(QorMigration, CopiesNeitherFollowFolderLinksNorWriteThroughThem) {
   EARLIER e;
   std::string outside = e.Temp.Path() + "\\outside";
   std::string elsewhere = e.Temp.Path() + "\\elsewhere";
-  Plant(outside, {{"precious.txt", "keep me"}});
-  Plant(elsewhere, {{"mine.txt", "mine"}});
-  Plant(e.Old, {{"Options\\standard.cfg", "cfg"}, {"Script\\login.rex", "rex"}});
+  TESTSUPPORT::PlantFiles(outside, {{"precious.txt", "keep me"}});
+  TESTSUPPORT::PlantFiles(elsewhere, {{"mine.txt", "mine"}});
+  TESTSUPPORT::PlantFiles(e.Old, {{"Options\\standard.cfg", "cfg"}, {"Script\\login.rex", "rex"}});
   CreateDirectoryA(e.Data.c_str(), nullptr);
   TESTSUPPORT::FOLDERLINK linkedfolder(e.Old + "\\Options\\linked", outside);
   TESTSUPPORT::FOLDERLINK wayout(e.Data + "\\Script", elsewhere);
@@ -219,8 +183,8 @@ TEST(QorMigration, CopiesNeitherFollowFolderLinksNorWriteThroughThem) {
   QorMigrateSettings6(FILENAME(e.Data.c_str()), TRUE, "V4", e.Old.c_str(), "");
   EXPECT_EQ(ReadFile(e.Data + "\\Options\\standard.cfg"), "cfg");
   EXPECT_FALSE(FileExists(e.Data + "\\Options\\linked\\precious.txt"));
-  EXPECT_EQ(Tree(elsewhere), (FILES{{"mine.txt", "mine"}}));
-  EXPECT_EQ(Tree(outside), (FILES{{"precious.txt", "keep me"}}));
+  EXPECT_EQ(TESTSUPPORT::FileTree(elsewhere), (FILES{{"mine.txt", "mine"}}));
+  EXPECT_EQ(TESTSUPPORT::FileTree(outside), (FILES{{"precious.txt", "keep me"}}));
   // The backup is a real folder of the new one: it gets the script.
   EXPECT_EQ(ReadFile(e.Data + "\\Previous Version Files (Backup)\\Script\\login.rex"), "rex");
 }
@@ -228,8 +192,8 @@ TEST(QorMigration, CopiesNeitherFollowFolderLinksNorWriteThroughThem) {
 TEST(QorMigration, CopiesNeitherFollowFileLinksNorWriteThroughThem) {
   EARLIER e;
   std::string outside = e.Temp.Path() + "\\outside";
-  Plant(outside, {{"precious.txt", "keep me"}, {"target.cfg", "not yours"}});
-  Plant(e.Old, {{"Options\\standard.cfg", "cfg"}, {"Options\\Colortable.cfg", "colours"}});
+  TESTSUPPORT::PlantFiles(outside, {{"precious.txt", "keep me"}, {"target.cfg", "not yours"}});
+  TESTSUPPORT::PlantFiles(e.Old, {{"Options\\standard.cfg", "cfg"}, {"Options\\Colortable.cfg", "colours"}});
   CreateDirectoryA(e.Data.c_str(), nullptr);
   CreateDirectoryA((e.Data + "\\Options").c_str(), nullptr);
   TESTSUPPORT::FILELINK linkedfile(e.Old + "\\Options\\secret.cfg", outside + "\\precious.txt");

@@ -158,3 +158,96 @@ TEST(UNZIPPER, WithoutAQuestionTheNamedFileIsKept) {
   EXPECT_EQ(extracted, 0);
   EXPECT_EQ(ReadFile(temp.File("ask.txt")), "mine");
 }
+
+// One archive, every member in listing order, each extracted by its own call.
+TEST(UNZIPPER, ExtractsEveryMemberOfALargeArchiveInTurn) {
+  TEMPFOLDER temp;
+  UNZIPPER zip(Fixture("many.zip").c_str(), "", "");
+  STRING name;
+  zip.First(name);
+  int count = 0;
+  for (; !name.IsEmpty(); zip.Next(name), count++)
+    ASSERT_EQ(zip.Extract(name, temp.Path().c_str()), 1) << name.Ptr();
+  ASSERT_EQ(count, 300);
+  for (int i : {0, 1, 150, 299}) {
+    char member[16];
+    wsprintfA(member, "m%03d.txt", i);
+    std::string expected;
+    for (int n = 0; n < i % 7 + 1; n++)
+      expected += std::to_string(i);
+    EXPECT_EQ(ReadFile(temp.File(member)), expected) << member;
+  }
+}
+
+struct ARCHIVENAME_CASE {
+  const char *archive;
+  const char *member;
+  const char *content;
+};
+
+static const ARCHIVENAME_CASE ARCHIVENAME_CASES[] = {
+    {"retry", "retry.txt", "found with .zip"},
+    {"again", "again.txt", "found on the second try"},
+};
+
+class ARCHIVENAME : public testing::TestWithParam<ARCHIVENAME_CASE> {};
+
+// A name without its ".zip", or a file beside the archive that holds none, finds the archive as the
+// engine's archive argument does.
+TEST_P(ARCHIVENAME, FindsTheArchiveWithZipAppended) {
+  TEMPFOLDER temp;
+  UNZIPPER zip((Fixture(GetParam().archive)).c_str(), "", "");
+  STRING name;
+  zip.First(name);
+  ASSERT_STREQ(name.Ptr(), GetParam().member);
+  EXPECT_EQ(zip.Extract(name, temp.Path().c_str()), 1);
+  EXPECT_EQ(ReadFile(temp.File(GetParam().member)), GetParam().content);
+}
+
+INSTANTIATE_TEST_SUITE_P(TABLE, ARCHIVENAME, testing::ValuesIn(ARCHIVENAME_CASES));
+
+struct CASENAME_CASE {
+  const char *archive;
+  const char *asked;
+  const char *file;    // written below the folder, NULL: nothing
+  const char *content; // of that file
+};
+
+static const CASENAME_CASE CASENAME_CASES[] = {
+    {"host0.zip", "README.TXT", "readme.txt", "host 0"},
+    {"host0.zip", "sub/file.txt", "sub\\file.txt", "host 0 sub"},
+    {"host3.zip", "README.TXT", "README.TXT", "host 3"},
+    {"host3.zip", "readme.txt", nullptr, nullptr},
+};
+
+class CASENAME : public testing::TestWithParam<CASENAME_CASE> {};
+
+// Names made on systems without case match whatever their case; others only as they are. A name that
+// matches nothing is not an error.
+TEST_P(CASENAME, MatchesAsTheMembersSystemSays) {
+  const CASENAME_CASE &c = GetParam();
+  TEMPFOLDER temp;
+  UNZIPPER zip(Fixture(c.archive).c_str(), "", "");
+  EXPECT_EQ(zip.Extract(c.asked, temp.Path().c_str()), 1);
+  if (c.file)
+    EXPECT_EQ(ReadFile(temp.File(c.file)), c.content);
+  else
+    EXPECT_FALSE(FileExists(temp.File("readme.txt")) || FileExists(temp.File("README.TXT")));
+}
+
+INSTANTIATE_TEST_SUITE_P(TABLE, CASENAME, testing::ValuesIn(CASENAME_CASES));
+
+// A member that could not be written is written by the next call once the file is free again.
+TEST(UNZIPPER, FailedMemberIsExtractedOnTheNextTry) {
+  TEMPFOLDER temp;
+  UNZIPPER zip(Fixture("special.zip").c_str(), "", "");
+  ASSERT_TRUE(WriteFile(temp.File("file1.txt"), "locked"));
+  HANDLE lock = CreateFileA(temp.File("file1.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(zip.Extract("file1.txt", temp.Path().c_str()), 0);
+  CloseHandle(lock);
+  EXPECT_EQ(zip.Extract("file1.txt", temp.Path().c_str()), 1);
+  EXPECT_EQ(ReadFile(temp.File("file1.txt")), "no brackets");
+  EXPECT_EQ(zip.Extract("sub/other.ini", temp.Path().c_str()), 1);
+  EXPECT_EQ(ReadFile(temp.File("sub\\other.ini")), "new other");
+}
