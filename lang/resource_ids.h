@@ -37,6 +37,12 @@
 #define IDC_LICENSE_AGREE 301
 #define IDC_LICENSE_PRINT 101
 #define IDD_STARTMENU 2005
+/* The program group page: where the group goes, and the desktop shortcut. */
+#define IDC_STARTMENU_USER 401
+#define IDC_STARTMENU_ALLUSERS 402
+#define IDC_STARTMENU_NONE 403
+#define IDC_STARTMENU_DESKTOP 301
+#define IDC_STARTMENU_TEXT 201
 #define IDD_ADVERTISE 2006
 #define IDC_ADVERTISE_TEASER1 650
 #define IDC_ADVERTISE_TEASER2 651
@@ -69,6 +75,11 @@
 #define IDC_REMOVEMODE_PROGRAM 401
 #define IDC_REMOVEMODE_EVERYTHING 402
 #define IDD_REMOVEPAGE 2015
+/* The removal page: the text about the program, the one that replaces it when the user's data went too,
+   and the placeholder that the progress bar replaces. */
+#define IDC_REMOVEPAGE_TEXT 201
+#define IDC_REMOVEPAGE_DATATEXT 202
+#define IDC_REMOVEPAGE_PROGRESS 901
 
 /* Strings of the language modules. */
 #define IDS_MSGBOX_TITLE 2900
@@ -118,6 +129,9 @@
 #define IDS_REMOVEMODE_DESCRIPTION 2935
 #define IDS_REMOVE_HEADING 2936
 #define IDS_REMOVE_DESCRIPTION 2937
+/* The removal's closing heading and the text shown when the user's data went too. */
+#define IDS_REMOVE_DONE_HEADING 2938
+#define IDS_REMOVE_DONE_DATA 2939
 #define IDS_UNINSTALL_CONFIRM 2989
 #define IDS_UNINSTALL_ASK_CANCEL 2997
 #define IDS_REMOVEMODE_CONFIRM 3008
@@ -165,3 +179,9 @@
 #define IDC_MAIL_BODY 1004
 #define IDC_MAIL_STATUS 1005
 #define IDC_MAIL_SEND 1009
+
+/* The uninstall's feedback page (template IDD_FEEDBACK): the user's text and the button that mails it to
+   the maker; the title of the send dialog it opens (the text up to the first "|"). */
+#define IDC_FEEDBACK_TEXT 202
+#define IDC_FEEDBACK_SEND 110
+#define IDS_FEEDBACK_MAIL_CAPTION 2995

@@ -5,6 +5,7 @@ list(APPEND ORLIXCORE_SOURCES
   setup/copypage.cpp
   setup/copyworker.cpp
   setup/directorypage.cpp
+  setup/feedbackpage.cpp
   setup/filetypes.cpp
   setup/hooklibrary.cpp
   setup/install.cpp
@@ -17,6 +18,9 @@ list(APPEND ORLIXCORE_SOURCES
   setup/productkey.cpp
   setup/relocation.cpp
   setup/removemodepage.cpp
+  setup/removepage.cpp
+  setup/removeworker.cpp
+  setup/safedelete.cpp
   setup/producthooks.cpp
   setup/qoradmin.cpp
   setup/qordatapage.cpp
@@ -30,6 +34,8 @@ list(APPEND ORLIXCORE_SOURCES
   setup/setupcfg.cpp
   setup/setupdialog.cpp
   setup/setupstate.cpp
+  setup/shortcuts.cpp
+  setup/startmenupage.cpp
   setup/uninstall.cpp
   setup/uninstallrecord.cpp
   setup/welcomepage.cpp

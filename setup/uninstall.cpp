@@ -169,14 +169,6 @@ void BuildUninstallSteps(SETUPSTEP *steps) {
   steps[UNINSTALL_STEPCOUNT - 1].idstep = STEPCLOSING;
 }
 
-// The first page stands in for the feedback page until it is built: as the table's first step it moves on
-// rather than skip, since a skip would repeat Back from the next page and leave the table at its start.
-int FeedbackPage(SETUPDIALOGBOX *, DATADIALOG *) { return SETUPDIALOG_NEXT; }
-
-// Stands in for the removal page (with template 2015 and strings 2936 and 2937 of lang/uninstallpages.rc)
-// until it is built: the wizard finishes without removing anything.
-int RemovePage(SETUPDIALOGBOX *, DATADIALOG *) { return SETUPDIALOG_CANCEL; }
-
 void Uninstall(const char *programpath) {
   RunLauncher(programpath);
   // Whatever ended the run, the relocated copy's folder goes at the next restart.

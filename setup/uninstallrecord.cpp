@@ -34,11 +34,14 @@ STRING UninstallCommand(const STRING &installdir, const STRING &productkey) {
 
 BOOL UNINSTALLRECORD::WriteInstall(const STRING &productkey, const STRING &installdir, const INSTALLEDLISTS &lists) {
   STRING version = CfgValue("AppVersion");
+  STRING displayname = CfgValue("StartmenuName");
+  if (displayname.IsEmpty())
+    displayname = CfgValue("AppName");
   struct {
     const char *Name;
     STRING Text;
   } values[] = {
-      {UNINSTALLVALUE_DISPLAYNAME, CfgValue("StartmenuName")},
+      {UNINSTALLVALUE_DISPLAYNAME, displayname},
       {UNINSTALLVALUE_DISPLAYVERSION, version},
       {UNINSTALLVALUE_DISPLAYICON, FolderPrefix(installdir) + Text(CfgValue("UninstallIcon"))},
       {UNINSTALLVALUE_PUBLISHER, UNINSTALLRECORD_PUBLISHER},

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "setup/installsteps.h"
+#include "setup/removepage.h"
 #include "setup/setupdialog.h"
 
 #define STEPUNINSTALL 11
@@ -18,5 +19,3 @@ void BuildUninstallSteps(SETUPSTEP *steps);
 int FeedbackPage(SETUPDIALOGBOX *wizard, DATADIALOG *page);
 // The removal-scope page (step STEPREMOVEMODE, template 2014): sets UninstallMode.
 int RemoveModePage(SETUPDIALOGBOX *wizard, DATADIALOG *page);
-// The removal page (step STEPFINISH, template 2015): removes what the uninstall record names.
-int RemovePage(SETUPDIALOGBOX *wizard, DATADIALOG *page);

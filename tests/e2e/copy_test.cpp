@@ -17,13 +17,17 @@
 
 #include "lang/resource_ids.h"
 #include "tests/e2e/setuprun.h"
+#include "tests/support/childprocess.h"
 #include "tests/support/testsupport.h"
 #include "tools/uidriver/uidriver.h"
 #include "unzip/crc32.h"
 
 namespace {
 
+using TESTSUPPORT::ConsoleOutput;
+using TESTSUPPORT::ENVVAR;
 using TESTSUPPORT::Env;
+using TESTSUPPORT::Lines;
 using TESTSUPPORT::ReadFile;
 using TESTSUPPORT::WriteFile;
 using UIDRIVER::Control;
@@ -34,18 +38,6 @@ const char UNINSTALLBASE[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Unin
 
 std::string Fixture(const char *path) { return Env("ORLIX_COPYFIXTURES") + "\\" + path; }
 std::string Screenshot(const char *name) { return Env("ORLIX_SCREENSHOT_DIR") + "\\" + name; }
-
-// Sets an environment variable of this process (and so of setup.exe and what it starts) for a scope.
-class ENVVAR {
-public:
-  ENVVAR(const char *name, const std::string &value) : Name(name) { SetEnvironmentVariableA(name, value.c_str()); }
-  ~ENVVAR() { SetEnvironmentVariableA(Name, nullptr); }
-  ENVVAR(const ENVVAR &) = delete;
-  ENVVAR &operator=(const ENVVAR &) = delete;
-
-private:
-  const char *Name;
-};
 
 void DeleteTree(const std::string &folder) {
   WIN32_FIND_DATAA found;
@@ -292,46 +284,6 @@ std::string Expected(const MANIFESTENTRY &entry) {
   return text;
 }
 
-std::vector<std::string> Lines(const std::string &text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line))
-    if (!line.empty())
-      lines.push_back(line);
-  return lines;
-}
-
-// The output of a console program run to its end.
-std::string Output(const std::string &commandline) {
-  SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-  HANDLE read = nullptr, write = nullptr;
-  CreatePipe(&read, &write, &inherit, 0);
-  SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = write;
-  startup.hStdError = write;
-  PROCESS_INFORMATION process = {};
-  std::string line = commandline, output;
-  if (CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
-    CloseHandle(write);
-    write = nullptr;
-    char buffer[4096];
-    DWORD got = 0;
-    while (::ReadFile(read, buffer, sizeof(buffer), &got, nullptr) && got > 0)
-      output.append(buffer, got);
-    WaitForSingleObject(process.hProcess, TIMEOUT);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-  }
-  if (write)
-    CloseHandle(write);
-  CloseHandle(read);
-  return output;
-}
-
 // A service program that runs in the target folder until a "/STOP" ends it.
 class RUNNINGSERVICE {
 public:
@@ -479,7 +431,7 @@ TEST(Copy, FullInstallMatchesTheArchivesAndWritesTheRecord) {
   EXPECT_NE(std::find(events.begin(), events.end(), "NewSetupHook 2 1"), events.end()) << "the wizard completed";
 
   // The system's list of installed programs shows the product.
-  EXPECT_NE(Output("uninstaller.exe --list").find("Demo Notes Test"), std::string::npos);
+  EXPECT_NE(ConsoleOutput("uninstaller.exe --list").find("Demo Notes Test"), std::string::npos);
   DeleteFileTypes();
 }
 

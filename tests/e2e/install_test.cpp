@@ -22,6 +22,7 @@ using UIDRIVER::GetText;
 
 const int TIMEOUT = 15000;
 const char LICENSE[] = "License Agreement";
+const char STARTMENU[] = "Start Menu and Desktop";
 
 const char DEMOCFG[] = "AppName=Demo Notes\r\n"
                        "AppVersion=1.00\r\n"
@@ -31,6 +32,9 @@ const char DEMOCFG[] = "AppName=Demo Notes\r\n"
                        "WelcomeMsg=Demo Notes keeps your notes at hand.\r\nmore\r\n"
                        "WelcomeMsg.de=Demo Notes h\xe4lt Ihre Notizen griffbereit.\r\n"
                        "Advertise=advert.cfg\r\n"
+                       "StartmenuName=OrLix Test Demo Notes\r\n"
+                       "StartmenuOpts=Read Me;readme.txt\r\n"
+                       "StartmenuUninstall=1\r\n"
                        "FinishMsg=Demo Notes is ready.\r\n"
                        "FinishMsg.de=Demo Notes ist bereit.\r\n";
 const char ADVERT[] = "Product=Demo Sketch\r\n"
@@ -42,6 +46,21 @@ const char UNINSTALLKEY[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Unins
 
 bool Checked(HWND wizard, int id) { return SendMessageA(Control(wizard, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 bool Enabled(HWND wizard, int id) { return IsWindowEnabled(Control(wizard, id)) != FALSE; }
+
+// The user's program group of the demo configuration.
+std::string ProgramGroup() {
+  char folder[MAX_PATH] = "";
+  DWORD size = sizeof(folder);
+  RegGetValueA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "Programs",
+               RRF_RT_REG_SZ, nullptr, folder, &size);
+  return std::string(folder) + "\\OrLix Test Demo Notes";
+}
+
+// The shell shows the new program group once the install is complete; closes that window.
+bool CloseProgramGroupWindow() {
+  HWND group = UIDRIVER::WaitForWindow("OrLix Test Demo Notes", "ExplorerWClass", 0, TIMEOUT);
+  return group && UIDRIVER::CloseWindow(group) && UIDRIVER::WaitForClose(group, TIMEOUT);
+}
 
 std::string Screenshot(const char *name) { return TESTSUPPORT::Env("ORLIX_SCREENSHOT_DIR") + "\\" + name; }
 
@@ -72,6 +91,7 @@ public:
     std::string installed = RecordValue("UninstallPath");
     if (!installed.empty())
       TESTSUPPORT::RemoveTree(installed);
+    TESTSUPPORT::RemoveTree(ProgramGroup());
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, UNINSTALLKEY);
   }
   INSTALLRUN(const INSTALLRUN &) = delete;
@@ -170,26 +190,39 @@ TEST(Install, DemoRunsFromWelcomeToFinish) {
   EXPECT_EQ(RecordValue("UninstallPath"), target);
   EXPECT_EQ(RecordValue("UninstallFiles"), "readme.txt|docs/|docs/guide.txt");
   EXPECT_EQ(RecordValue("UninstallString"), "\"" + target + "\\Setup.exe\" -remove \"OrLixTestDemoNotes\"");
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), STARTMENU);
+  EXPECT_TRUE(Checked(run.Wizard, IDC_STARTMENU_USER));
+  run.Shot("install-english-5-startmenu.png");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "More From the Makers of Demo Notes");
+  EXPECT_TRUE(TESTSUPPORT::FileExists(ProgramGroup() + "\\Read Me.lnk"));
+  EXPECT_TRUE(TESTSUPPORT::FileExists(ProgramGroup() + "\\Uninstall Demo Notes.lnk"));
+  EXPECT_EQ(RecordValue("UninstallStartmenu"), ProgramGroup());
+  EXPECT_EQ(RecordValue("UninstallStartmenuFiles"), "Read Me|Uninstall Demo Notes");
   EXPECT_EQ(run.Text(IDC_WIZARD_DESCRIPTION), "You may also like Demo Sketch.");
   EXPECT_EQ(run.Text(IDC_ADVERTISE_TEASER1), "Thank you for installing Demo Notes");
   EXPECT_EQ(run.Text(IDC_ADVERTISE_TEASER2), "Have a look at Demo Sketch");
   EXPECT_EQ(run.PageText(IDC_ADVERTISE_URL), "https://www.example.com/sketch");
-  run.Shot("install-english-5-advert.png");
+  run.Shot("install-english-6-advert.png");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Setup Complete");
   EXPECT_EQ(run.Text(IDC_WIZARD_DESCRIPTION), "Demo Notes has been installed on your computer.");
   EXPECT_EQ(run.Text(IDC_FINISH_TEXT), "Demo Notes is ready.");
-  run.Shot("install-english-6-finish.png");
+  run.Shot("install-english-7-finish.png");
   ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL));
   EXPECT_EQ(run.Finish(), 0);
   ASSERT_EQ(run.Setup.Boxes().size(), 1u);
   EXPECT_EQ(run.Setup.Boxes()[0], "OrLix Setup Demo Notes|Demo Notes has been installed successfully.");
-  // The copy step tells the hooks of the copy's start and end.
+  EXPECT_TRUE(CloseProgramGroupWindow());
+  // The copy step tells the hooks of the copy's start and end; the program group step of the group and
+  // then of the product key once the shortcuts are made.
   std::string pages;
-  for (int step = 1; step <= 7; step++)
-    pages += "NewSetupHook 5 " + std::to_string(step) + "\n" +
-             (step == 4 ? "NewSetupHook 7 0\nSetupHook 8 " + target + "\nNewSetupHook 8 0\n" : std::string()) +
-             "NewSetupHook 6 " + std::to_string(step) + "\n";
+  for (int step = 1; step <= 7; step++) {
+    pages += "NewSetupHook 5 " + std::to_string(step) + "\n";
+    if (step == 4)
+      pages += "NewSetupHook 7 0\nSetupHook 8 " + target + "\nNewSetupHook 8 0\n";
+    if (step == 5)
+      pages += "NewSetupHook 9 0 " + ProgramGroup() + "\nNewSetupHook 10 0 OrLixTestDemoNotes\n";
+    pages += "NewSetupHook 6 " + std::to_string(step) + "\n";
+  }
   std::string hooks = run.Hooks();
   hooks.erase(0, hooks.find("SetupHook 1 ")); // the library's own line about its loading goes first
   EXPECT_EQ(hooks, "SetupHook 1 <null>\nNewSetupHook 0 0\nNewSetupHook 1 9\n" + pages + "SetupHook 2 " + target +
@@ -230,17 +263,21 @@ TEST(Install, GermanModuleAndLanguageKeys) {
   EXPECT_EQ(run.PageText(IDC_COPYPAGE_STATUS),
             "Alle Dateien wurden kopiert. Klicken Sie auf \x84Weiter\x93, um fortzufahren.");
   run.Shot("install-german-4-copy.png");
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Startmen\xfc und Desktop");
+  run.Shot("install-german-5-startmenu.png");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Mehr von den Machern von Demo Notes");
+  EXPECT_TRUE(TESTSUPPORT::FileExists(ProgramGroup() + "\\Demo Notes deinstallieren.lnk"));
   EXPECT_EQ(run.Text(IDC_ADVERTISE_TEASER1), "Danke, dass Sie Demo Notes gew\xe4hlt haben");
-  run.Shot("install-german-5-advert.png");
+  run.Shot("install-german-6-advert.png");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation abgeschlossen");
   EXPECT_EQ(run.Text(IDC_FINISH_TEXT), "Demo Notes ist bereit.");
   EXPECT_EQ(run.Text(IDC_WIZARD_CANCEL), "&Fertig stellen");
-  run.Shot("install-german-6-finish.png");
+  run.Shot("install-german-7-finish.png");
   ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL));
   EXPECT_EQ(run.Finish(), 0);
   ASSERT_EQ(run.Setup.Boxes().size(), 1u);
   EXPECT_EQ(run.Setup.Boxes()[0], "OrLix Installation Demo Notes|Demo Notes wurde erfolgreich installiert.");
+  EXPECT_TRUE(CloseProgramGroupWindow());
 }
 
 // Types folder into the directory page, goes back and comes again to read what it holds.
@@ -366,7 +403,7 @@ TEST(Install, HandheldPackageInstallsBesideTheApplicationManager) {
   ASSERT_TRUE(run.Start());
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), LICENSE);
   ASSERT_EQ(run.Accept(), "Installing") << "the folder page is not shown";
-  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "More From the Makers of Demo Notes");
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "More From the Makers of Demo Notes") << "the program group page is not shown";
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Setup Complete");
   ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL));
   EXPECT_EQ(run.Finish(), 0);
@@ -480,6 +517,8 @@ TEST_P(DeleteAfterExtract, DeletesOnlyWhatACompletedRunPutThere) {
   if (GetParam().Finish) {
     ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation Folder");
     ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installing");
+    ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), STARTMENU);
+    EXPECT_TRUE(Checked(run.Wizard, IDC_STARTMENU_NONE)) << "a repair makes no group by default";
     ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "More From the Makers of Demo Notes");
     ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Setup Complete");
     ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL));

@@ -79,7 +79,8 @@ public:
       keys.replace(custom, 8, Escaped(Temp.File("Custom")));
     WriteFile(Setup.File("setup.cfg"), std::string("AppName=QOR\r\nAppVersion=") + version +
                                            "\r\nIniKey=OrLixTestQor\r\nInstallPath=*C:\\\\QOR\r\n"
-                                           "InstallLicenseAgree=1\r\nInstallSkipLicense=1\r\nInstallSkipCopyComplete=1\r\n" +
+                                           "InstallLicenseAgree=1\r\nInstallSkipLicense=1\r\nInstallSkipCopyComplete=1\r\n"
+                                           "InstallSkipStartMenu=1\r\n" +
                                            keys);
     CopyFileA((TESTSUPPORT::Env("ORLIX_COPYFIXTURES") + "\\demo\\setup.fil").c_str(), Setup.File("setup.fil").c_str(),
               FALSE);

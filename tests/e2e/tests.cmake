@@ -42,3 +42,17 @@ set_property(TEST e2e_qordata_test APPEND PROPERTY RESOURCE_LOCK display qorregi
 orlix_test(e2e_uninstall_test e2e/uninstall_test.cpp)
 target_link_libraries(e2e_uninstall_test PRIVATE uidriver)
 add_dependencies(e2e_uninstall_test setup setupenglish setupgerman standin testhook plantedlanguage)
+orlix_test(e2e_startmenu_test e2e/startmenu_test.cpp e2e/setuprun.cpp)
+target_link_libraries(e2e_startmenu_test PRIVATE uidriver)
+add_dependencies(e2e_startmenu_test startmenurun setup setupenglish setupgerman standin testhook fwstandin)
+set_tests_properties(e2e_startmenu_test PROPERTIES RESOURCE_LOCK firewall)
+orlix_test(e2e_remove_test e2e/remove_test.cpp e2e/setuprun.cpp)
+target_link_libraries(e2e_remove_test PRIVATE uidriver)
+add_dependencies(e2e_remove_test copyfixtures copyrun startmenurun removerun setup setupenglish setupgerman standin
+  testhook fwstandin)
+set_tests_properties(e2e_remove_test PROPERTIES RESOURCE_LOCK firewall)
+# The uninstall's feedback page, mailing to the test run's mail server.
+orlix_test(e2e_feedback_test e2e/feedback_test.cpp e2e/setuprun.cpp framework/net/mailserver.cpp)
+target_link_libraries(e2e_feedback_test PRIVATE uidriver)
+add_dependencies(e2e_feedback_test setup setupenglish setupgerman)
+set_tests_properties(e2e_feedback_test PROPERTIES FIXTURES_REQUIRED mailserver)

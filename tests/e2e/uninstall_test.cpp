@@ -153,11 +153,16 @@ public:
     UIDRIVER::WaitForClose(box, TIMEOUT);
     return seen;
   }
-  // The wizard of processid (0: any process) once its page runs.
+  // The wizard of processid (0: any process) once its page after the feedback page runs: the feedback page
+  // comes first and is left with Next.
   HWND WaitForWizard(DWORD processid, const char *caption = " Uninstall") {
     HWND wizard = UIDRIVER::WaitForWindow((AppName + caption).c_str(), "#32770", processid, TIMEOUT);
     if (wizard) {
-      UIDRIVER::WaitForTextChange(wizard, IDC_WIZARD_HEADING, "", TIMEOUT);
+      std::string feedback = UIDRIVER::WaitForTextChange(wizard, IDC_WIZARD_HEADING, "", TIMEOUT);
+      UIDRIVER::WaitForIdle(wizard, TIMEOUT);
+      EXPECT_TRUE(Control(wizard, IDC_FEEDBACK_TEXT)) << "the feedback page comes first";
+      EXPECT_TRUE(UIDRIVER::Click(wizard, IDC_WIZARD_NEXT));
+      UIDRIVER::WaitForTextChange(wizard, IDC_WIZARD_HEADING, feedback, TIMEOUT);
       UIDRIVER::WaitForIdle(wizard, TIMEOUT);
     }
     return wizard;
@@ -205,8 +210,8 @@ std::string ThreadOf(const std::string &hooks, const std::string &line) {
 }
 
 // Leaves the scope page with Next and lets the wizard end: a removal page that runs is finished too.
-int FinishWizard(HWND wizard, DWORD processid) {
-  EXPECT_TRUE(UIDRIVER::Click(wizard, IDC_WIZARD_NEXT));
+// Clicks Finish once the removal page has done its work; the program's exit code.
+int FinishRemoval(HWND wizard, DWORD processid) {
   OWNEDHANDLE process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processid));
   DWORD start = GetTickCount();
   while (WaitForSingleObject(process.Get(), 200) == WAIT_TIMEOUT && GetTickCount() - start < 60000u) {
@@ -217,6 +222,11 @@ int FinishWizard(HWND wizard, DWORD processid) {
   DWORD code = 259;
   GetExitCodeProcess(process.Get(), &code);
   return static_cast<int>(code);
+}
+
+int FinishWizard(HWND wizard, DWORD processid) {
+  EXPECT_TRUE(UIDRIVER::Click(wizard, IDC_WIZARD_NEXT));
+  return FinishRemoval(wizard, processid);
 }
 
 TEST(Uninstall, MissingRecordShowsTheErrorBoxAndCreatesNoKey) {
@@ -409,9 +419,10 @@ TEST(Uninstall, ScopePageConfirmsTheWiderScope) {
     }
     ASSERT_TRUE(UIDRIVER::Click(wizard, IDC_WIZARD_NEXT));
     EXPECT_NE(product.Answer(IDYES), "no box");
-    EXPECT_EQ(product.Wait(60000), 0);
+    EXPECT_EQ(FinishRemoval(wizard, product.Id()), 0);
+    // The wider scope removed the product folder with the hook's log so far; the removal's end is logged.
     std::string hooks = product.Hooks(product.Folder.Path());
-    EXPECT_NE(hooks.find("NewSetupHook 5 7"), std::string::npos) << hooks;
+    EXPECT_NE(hooks.find("NewSetupHook 12 0"), std::string::npos) << hooks;
   }
 }
 
@@ -432,8 +443,10 @@ TEST(Uninstall, HandheldPackageGoesToTheApplicationManager) {
     ENVVAR standin("STANDIN_RECORD", record);
     ASSERT_TRUE(product.StartRemove(" -final"));
     if (place[0] == '\\') {
-      // Nothing to answer: the manager runs and the wizard goes on to the removal by itself.
-      EXPECT_EQ(product.Wait(60000), 0);
+      // After the feedback page nothing to answer: the manager runs and the wizard goes on to the removal.
+      HWND wizard = product.WaitForWizard(product.Id());
+      ASSERT_TRUE(wizard);
+      EXPECT_EQ(FinishRemoval(wizard, product.Id()), 0);
       EXPECT_NE(ReadFile(record).find("OrLix Uninstall"), std::string::npos) << ReadFile(record);
       EXPECT_NE(product.Hooks(product.Folder.Path()).find("NewSetupHook 5 7"), std::string::npos);
     } else {

@@ -126,13 +126,15 @@ TEST(CopyRules, RepeatInstallLeavesNoStaleValues) {
   SetupCfg = HASH();
   SetupCfg.Get("AddToFirewall") = "notes.exe";
   SetupCfg.Get("UninstallEmail") = "a@b.example;mail.b.example";
+  SetupCfg.Get("AppName") = "Demo Notes";
   {
     UNINSTALLRECORD record(product);
     ASSERT_TRUE(record.WriteInstall(product, "C:\\Demo", lists));
     EXPECT_STREQ(record.Read(UNINSTALLVALUE_FIREWALL).Ptr(), "notes.exe");
     EXPECT_STREQ(record.Read(UNINSTALLVALUE_EMAIL).Ptr(), "a@b.example;mail.b.example");
     EXPECT_STREQ(record.Read(UNINSTALLVALUE_PUBLISHER).Ptr(), "OrLix");
-    EXPECT_STREQ(record.Read(UNINSTALLVALUE_DISPLAYNAME).Ptr(), "");
+    // Without a program group name the list of installed programs shows the product's name.
+    EXPECT_STREQ(record.Read(UNINSTALLVALUE_DISPLAYNAME).Ptr(), "Demo Notes");
   }
   SetupCfg = HASH();
   SetupCfg.Get("UninstallEmail") = "no separator";

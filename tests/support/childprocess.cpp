@@ -44,4 +44,33 @@ int RunProcess(const std::string &commandline, const std::string &folder, int ti
   return child.Start(commandline, folder) ? child.Wait(timeoutms) : -1;
 }
 
+std::string ConsoleOutput(const std::string &commandline, int timeoutms) {
+  SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+  HANDLE read = nullptr, write = nullptr;
+  CreatePipe(&read, &write, &inherit, 0);
+  SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = write;
+  startup.hStdError = write;
+  PROCESS_INFORMATION process = {};
+  std::string line = commandline, output;
+  if (CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    CloseHandle(write);
+    write = nullptr;
+    char buffer[4096];
+    DWORD got = 0;
+    while (::ReadFile(read, buffer, sizeof(buffer), &got, nullptr) && got > 0)
+      output.append(buffer, got);
+    WaitForSingleObject(process.hProcess, static_cast<DWORD>(timeoutms));
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+  }
+  if (write)
+    CloseHandle(write);
+  CloseHandle(read);
+  return output;
+}
+
 } // namespace TESTSUPPORT

@@ -33,4 +33,7 @@ private:
 // Starts commandline in folder and waits for it: the exit code, or -1 (see CHILDPROCESS::Wait).
 int RunProcess(const std::string &commandline, const std::string &folder = std::string(), int timeoutms = 30000);
 
+// Runs a console program to its end: what it wrote to its standard output and error.
+std::string ConsoleOutput(const std::string &commandline, int timeoutms = 30000);
+
 } // namespace TESTSUPPORT

@@ -35,15 +35,6 @@ std::wstring Widen(const std::string &text, UINT codepage) {
   return result;
 }
 
-std::vector<std::string> Lines(const std::string &content) {
-  std::vector<std::string> lines;
-  std::istringstream stream(content);
-  std::string line;
-  while (std::getline(stream, line))
-    lines.push_back(line);
-  return lines;
-}
-
 } // namespace
 
 FIREWALLSTANDIN::FIREWALLSTANDIN() {

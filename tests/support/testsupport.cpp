@@ -85,6 +85,16 @@ std::string Env(const char *name) {
   return n > 0 && n < sizeof(value) ? std::string(value) : std::string();
 }
 
+std::vector<std::string> Lines(const std::string &text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty())
+      lines.push_back(line);
+  return lines;
+}
+
 } // namespace TESTSUPPORT
 
 namespace {

@@ -1,7 +1,10 @@
 // Shared helpers of the test programs: fresh temporary folders and whole-file reads and writes.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
+#include <vector>
 
 namespace TESTSUPPORT {
 
@@ -40,6 +43,21 @@ std::string ReadFile(const std::string &path);
 bool WriteFile(const std::string &path, const std::string &content);
 bool FileExists(const std::string &path);
 bool FolderExists(const std::string &path);
+// Sets an environment variable of this process (and so of the programs it starts) for a scope.
+class ENVVAR {
+public:
+  ENVVAR(const char *name, const std::string &value) : Name(name) { SetEnvironmentVariableA(name, value.c_str()); }
+  ~ENVVAR() { SetEnvironmentVariableA(Name, nullptr); }
+  ENVVAR(const ENVVAR &) = delete;
+  ENVVAR &operator=(const ENVVAR &) = delete;
+
+private:
+  const char *Name;
+};
+
+// The lines of text that are not empty.
+std::vector<std::string> Lines(const std::string &text);
+
 // An environment variable of the test run, such as ORLIX_DIST_DIR; empty when unset.
 std::string Env(const char *name);
 

@@ -39,6 +39,16 @@ void Record(const char *line) {
   fclose(log);
 }
 
+// Event 9 hands over the address of the program group's path object, whose first member is the text;
+// event 10 the product key.
+const char *EventText(int32_t event, void *object) {
+  if (event == 9 && object)
+    return *static_cast<char *const *>(object) ? *static_cast<char *const *>(object) : "";
+  if (event == 10 && object)
+    return static_cast<const char *>(object);
+  return nullptr;
+}
+
 #ifndef TESTHOOK_NEWONLY
 // Each frame keeps a page of its own alive, so that the stack runs out quickly.
 __attribute__((noinline)) int Overflow(volatile char *caller, unsigned depth) {
@@ -110,9 +120,12 @@ __declspec(dllexport) int __stdcall SetupHook(int32_t event, const char *text) {
 }
 #endif
 
-__declspec(dllexport) int __stdcall NewSetupHook(int32_t event, int32_t value, intptr_t, intptr_t, intptr_t, void *) {
-  char line[128];
-  snprintf(line, sizeof(line), "NewSetupHook %d %d", static_cast<int>(event), static_cast<int>(value));
+__declspec(dllexport) int __stdcall NewSetupHook(int32_t event, int32_t value, intptr_t, intptr_t, intptr_t,
+                                                 void *object) {
+  char line[1200];
+  const char *text = EventText(event, object);
+  snprintf(line, sizeof(line), text ? "NewSetupHook %d %d %s" : "NewSetupHook %d %d", static_cast<int>(event),
+           static_cast<int>(value), text);
   Record(line);
   return 1;
 }

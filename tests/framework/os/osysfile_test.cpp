@@ -15,6 +15,7 @@
 #include "tests/support/testsupport.h"
 
 using TESTSUPPORT::FileExists;
+using TESTSUPPORT::FOLDERLINK;
 using TESTSUPPORT::TEMPFOLDER;
 
 namespace {
