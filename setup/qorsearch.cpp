@@ -33,8 +33,10 @@ void FindVersion5(QORSTATE &state) {
   state.PreviousVersion = "V5";
 }
 
-void FindVersion4(QORSTATE &state) {
-  REGISTRY key(HKEY_CURRENT_USER, ORLIXKEY, "QOR4", REGISTRY_READ);
+// Versions 4 and 3 name their program folder "HomePath"; version 4 counts only with its "WorkPath" too.
+void FindOlder(QORSTATE &state, const char *basekey, const char *product, const char *workvalue,
+               const char *version) {
+  REGISTRY key(HKEY_CURRENT_USER, basekey, product, REGISTRY_READ);
   if (!key.IsOpen())
     return;
   STRING home;
@@ -43,22 +45,8 @@ void FindVersion4(QORSTATE &state) {
     return;
   }
   state.HomePath = home;
-  if (ReadValue(key, "WorkPath", state.WorkPath))
-    state.PreviousVersion = "V4";
-}
-
-// Version 3 kept its key under another maker's name, which ends in a blank.
-void FindVersion3(QORSTATE &state) {
-  REGISTRY key(HKEY_CURRENT_USER, "Software", "Kelmaro ", REGISTRY_READ);
-  if (!key.IsOpen())
-    return;
-  STRING home;
-  if (!ReadValue(key, "HomePath", home)) {
-    state.HomePath = "";
-    return;
-  }
-  state.HomePath = home;
-  state.PreviousVersion = "V3";
+  if (!workvalue || ReadValue(key, workvalue, state.WorkPath))
+    state.PreviousVersion = version;
 }
 
 // A missing value is "": later events compare and join without testing for null.
@@ -67,14 +55,11 @@ void NoneFound(STRING &text) {
     text = "";
 }
 
-// The program folder from value of the product's key, "" when the key opens without it; FALSE when the key is missing.
-BOOL ReadHomePath(const char *product, const char *value, STRING &home) {
+// The program folder from a value of the product's key, "" when the key opens without it.
+void ReadHomePath(const char *product, const char *value, STRING &home) {
   REGISTRY key(HKEY_CURRENT_USER, ORLIXKEY, product, REGISTRY_READ);
-  if (!key.IsOpen())
-    return FALSE;
-  if (!ReadValue(key, value, home))
+  if (key.IsOpen() && !ReadValue(key, value, home))
     home = "";
-  return TRUE;
 }
 
 } // namespace
@@ -83,9 +68,10 @@ void QorFindEarlierV6(QORSTATE &state, int language) {
   state.HookLanguage = language;
   FindVersion5(state);
   if (state.HomePath.IsEmpty())
-    FindVersion4(state);
+    FindOlder(state, ORLIXKEY, "QOR4", "WorkPath", "V4");
+  // Version 3 kept its key under another maker's name, which ends in a blank.
   if (state.HomePath.IsEmpty())
-    FindVersion3(state);
+    FindOlder(state, "Software", "Kelmaro ", nullptr, "V3");
   NoneFound(state.HomePath);
   NoneFound(state.WorkPath);
   NoneFound(state.PreviousVersion);

@@ -12,5 +12,12 @@ orlix_test(setup_qormigrate_test setup/qormigrate_test.cpp)
 orlix_test(setup_qorevents_test setup/qorevents_test.cpp)
 target_link_libraries(setup_qorevents_test PRIVATE uidriver)
 add_dependencies(setup_qorevents_test qorstandin setupenglish)
-# It shows the uninstall question: its turn on the display.
+orlix_test(setup_qorpages_test setup/qorpages_test.cpp)
+target_link_libraries(setup_qorpages_test PRIVATE uidriver)
+add_dependencies(setup_qorpages_test setupenglish)
+# The QOR tests plant the earlier versions' keys of the one registry: they take turns.
+# setup_qorevents_test shows the uninstall question: its turn on the display (below).
+foreach(test setup_qoradmin_test setup_qormigrate_test setup_qorevents_test setup_qorpages_test)
+  set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK qorregistry)
+endforeach()
 set_property(TEST setup_qorevents_test APPEND PROPERTY RESOURCE_LOCK display)
