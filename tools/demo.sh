@@ -5,7 +5,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$root/build}"
 
 bash "$root/tools/configure.sh" "$build" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target setup setupenglish setupgerman demonotes
+cmake --build "$build" -j"$(nproc)" --target setup setupenglish setupgerman demonotes uidriver_cli
 
 # The distribution folder a maker ships: the program, its language modules and the product.
 dist="$build/demo-dist"
@@ -31,4 +31,17 @@ cd "$dist"
 "$build/winerun.sh" setup.exe "/LOGIT:$(echo "Z:$dist/demo.log" | tr / '\\')" && status=0 || status=$?
 echo "setup.exe ended with exit code $status; its trace:"
 cat "$log"
+[ "$status" -eq 0 ] || exit "$status"
+
+# Then the product goes again as the system's list of installed programs removes it: its uninstall
+# command moves the program into a private temporary folder and runs the uninstall wizard from there.
+echo "Uninstalling Demo Notes through Wine's list of installed programs"
+"$build/winerun.sh" uninstaller --remove DemoNotes || status=$?
+# The relocated copy outlives the process the list started: wait until its windows are closed.
+driver() { "$build/winerun.sh" "$build/tools/uidriver.exe" "$@"; }
+while window=$(driver wait - "#32770" 10000); do
+  driver waitclosed "$window" 86400000 || true
+done
+echo "Left of Demo Notes in Wine's list of installed programs:"
+"$build/winerun.sh" uninstaller --list | grep "Demo Notes" || echo "(nothing)"
 exit "$status"
