@@ -123,15 +123,16 @@ DECODE_RESULT INFLATER::Stored() {
   if (length != (~check & 0xFFFF))
     return DECODE_BAD_DATA;
   in.ByteAlign();
+  // The bytes go straight into the window.
   while (length > 0) {
-    size_t have = in.Bytes();
-    if (have == 0)
-      return in.ShortResult();
-    size_t n = have < length ? have : length;
-    DECODE_RESULT result = out.Put(in.next, n);
+    DECODE_RESULT result = out.Room(1);
     if (result != DECODE_OK)
       return result;
-    in.next += n;
+    size_t room = (size_t)(out.stop - out.next);
+    size_t n = in.CopyOut(out.next, room < length ? room : length);
+    if (n == 0)
+      return in.ShortResult();
+    out.next += n;
     length -= (unsigned)n;
   }
   return DECODE_OK;
