@@ -51,7 +51,7 @@ private:
 };
 
 // Copies a match of length bytes from distance bytes back; the ranges may overlap, which
-// repeats the pattern. May write up to 21 bytes past the match and read up to 8 bytes past
+// repeats the pattern. May write up to 23 bytes past the match and read up to 8 bytes past
 // the last written byte, so the caller must have OUTWINDOW_SLACK bytes beyond it.
 inline uint8_t *CopyMatch(uint8_t *to, size_t distance, size_t length) {
   const uint8_t *from = to - distance;
