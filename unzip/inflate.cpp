@@ -19,8 +19,10 @@
 #define INFLATE_MAXCODEBITS 15
 #define INFLATE_MAXMATCH 258
 // The fast loop needs this many buffered input bytes. A round starts with at least 56 bits and
-// refills at most twice, each loading 8 bytes: after at most three literals (33 bits: advancing
-// at most 5 bytes) and after a match (48 bits: 6), so it reads at most 13 bytes.
+// refills at most three times, each loading 8 bytes: before a length that its entry does not
+// hold whole (after at most three literals, 33 bits: advancing at most 5 bytes), before the
+// distance (after at most 20 more bits: 3, or after four entries, 44 bits: 6) and after the
+// distance, so it reads at most 5 + 3 + 8 bytes.
 #define INFLATE_FASTIN 16
 // The most the fast loop writes in a round: three literals and a match.
 #define INFLATE_FASTOUT (INFLATE_MAXMATCH + 3)
