@@ -345,21 +345,34 @@ TEST(QorExisting, AnAdminIniWithoutRoomForItsBackupStays) {
   EXPECT_EQ(ReadFile(run.Setup.File("admin.ini.bak")), "an older backup");
 }
 
-// Back from the data-folder page commits nothing: the usage page comes again and both may be changed.
+// Back from the data-folder page commits nothing: no "admin.ini", no question about the earlier version's
+// settings; the usage page comes again and both choices may change. Only the last Next asks, and the
+// settings go to the folder chosen then.
 TEST(QorPages, BackFromTheDataFolderPageKeepsThePagesOpen) {
   QORRUN run("5.6");
+  TEMPFOLDER earlier;
+  CreateDirectoryA(earlier.File("Data").c_str(), nullptr);
+  CreateDirectoryA(earlier.File("Data\\Options").c_str(), nullptr);
+  WriteFile(earlier.File("Data\\Options\\standard.cfg"), "earlier sessions");
+  run.Keys.Plant("QOR5", "%QOR%", earlier.Path(), "%QORFILES%", earlier.File("Data"));
   ASSERT_TRUE(run.ToFolderPage());
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), USAGE);
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), DATAFOLDER);
   EXPECT_EQ(run.Press(IDC_WIZARD_BACK), USAGE);
+  EXPECT_FALSE(UIDRIVER::WaitForMessageBox(run.Wizard, 0)) << "Back asks nothing";
   EXPECT_FALSE(FileExists(run.Install + "\\admin.ini"));
   run.Choose(IDC_QOR_TYPE1);
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), DATAFOLDER);
   run.Choose(IDC_QOR_TYPE4);
   ASSERT_TRUE(run.Type(IDC_QOR_CUSTOMFOLDER, run.Temp.File("Data")));
-  EXPECT_EQ(run.Press(IDC_WIZARD_NEXT), FINISH);
+  ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_NEXT));
+  HWND question = UIDRIVER::WaitForMessageBox(run.Wizard, TIMEOUT);
+  ASSERT_TRUE(question);
+  UIDRIVER::AnswerMessageBox(question, IDYES);
+  EXPECT_EQ(run.NextPage(DATAFOLDER), FINISH);
   EXPECT_EQ(run.Finish(), 0);
   EXPECT_EQ(run.AdminIni(), FullAdminIni(run.Temp.File("Data"), "1", "12200000.11200000"));
+  EXPECT_EQ(ReadFile(run.Temp.File("Data\\Options\\standard.cfg")), "earlier sessions");
 }
 
 namespace {
