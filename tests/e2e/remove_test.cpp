@@ -9,6 +9,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,7 @@ const char *const FILETYPEKEYS[] = {".dnoterm", "OrlixRemoveTest.Note"};
 // the removal page, each run as setup.exe in that folder.
 class PRODUCT {
 public:
-  explicit PRODUCT(const std::vector<std::string> &languages = {"english"})
+  explicit PRODUCT(const std::vector<std::string> &languages = {"english"}, const std::string &fixture = "full")
       : Key("OrlixRemoveTest" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++Count)),
         Group("Demo Notes Remove " + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(Count)),
         Setup(languages) {
@@ -83,7 +84,7 @@ public:
     Desktop = Shell(CSIDL_DESKTOPDIRECTORY) + "\\Notes " + std::to_string(Count) + ".lnk";
     GroupFolder = Shell(CSIDL_PROGRAMS) + "\\" + Group;
     for (const char *archive : {"setup.fil", "custom.fil"})
-      CopyFileA(Fixture((std::string("full\\") + archive).c_str()).c_str(), Setup.File(archive).c_str(), TRUE);
+      CopyFileA(Fixture((fixture + "\\" + archive).c_str()).c_str(), Setup.File(archive).c_str(), TRUE);
     Setup.AddTool("testhook.dll", "SETUPHOOK.dll");
     WriteFile(Setup.File("setup.cfg"),
               "AppName=Demo Notes\r\nAppVersion=2.5\r\nIniKey=" + Key + "\r\nStartmenuName=" + Group +
@@ -105,12 +106,16 @@ public:
   PRODUCT(const PRODUCT &) = delete;
   PRODUCT &operator=(const PRODUCT &) = delete;
 
+  // The copy page alone.
+  bool InstallFiles() {
+    return Run("copyrun.exe", "") && Next("Installing") &&
+           UIDRIVER::WaitForTextChange(Wizard, IDC_COPYPAGE_STATUS, "Copying files...", 120000) ==
+               "All files have been copied. Click Next to continue." &&
+           Next("Setup Complete") && Finish();
+  }
   // The copy page, then the program group page with a group of the user's and the desktop shortcut.
   bool Install() {
-    if (!Run("copyrun.exe", "") || !Next("Installing") ||
-        UIDRIVER::WaitForTextChange(Wizard, IDC_COPYPAGE_STATUS, "Copying files...", 120000) !=
-            "All files have been copied. Click Next to continue." ||
-        !Next("Setup Complete") || !Finish())
+    if (!InstallFiles())
       return false;
     return Run("startmenurun.exe", "") && Next("Start Menu and Desktop") &&
            UIDRIVER::Click(Wizard, IDC_STARTMENU_USER) && Next("Setup Complete") && Finish();
@@ -135,7 +140,7 @@ public:
   std::string Heading() const { return UIDRIVER::GetText(Control(Wizard, IDC_WIZARD_HEADING)); }
   bool Enabled(int id) const { return IsWindowEnabled(Control(Wizard, id)) != FALSE; }
   bool Visible(int id) const { return IsWindowVisible(Control(Wizard, id)) != FALSE; }
-  std::string In(const char *name) const { return Target + "\\" + name; }
+  std::string In(const char *name) const { return *name ? Target + "\\" + name : Target; }
   std::string Record(const char *name) const { return Value(HKEY_LOCAL_MACHINE, UNINSTALLBASE + Key, name); }
   bool Shot(const char *name) const { return UIDRIVER::SaveScreenshot(Wizard, Screenshot(name).c_str()); }
 
@@ -269,6 +274,92 @@ TEST(Remove, ProgramOnlyRemovesExactlyWhatTheInstallRecorded) {
   for (size_t i = 4; i <= 7; i++)
     EXPECT_EQ(hooks.Threads[i], hooks.Threads[3]);
   EXPECT_EQ(hooks.Threads[8], hooks.Threads[0]);
+}
+
+struct EMPTIEDCASE {
+  const char *Name;
+  const char *UserFile;   // a file the user added below the install folder, or NULL
+  bool LinkedDocs;        // the user put a link to an empty folder of theirs in the place of "docs"
+  const char *const *Gone;
+  const char *const *Kept;
+};
+
+// Folders below the install folder; "" is the install folder itself.
+const char *const NOTHING[] = {nullptr};
+const char *const ALLFOLDERS[] = {"docs", "lib\\plugins", "lib", "", nullptr};
+const char *const OURFOLDERS[] = {"docs", "lib\\plugins", "lib", nullptr};
+const char *const INNERFOLDERS[] = {"docs", "lib\\plugins", nullptr};
+const char *const USERSFOLDERS[] = {"lib", "", nullptr};
+const char *const LIBFOLDERS[] = {"lib\\plugins", "lib", nullptr};
+const char *const INSTALLFOLDER[] = {"", nullptr};
+
+class EmptiedFolders : public ::testing::TestWithParam<EMPTIEDCASE> {};
+
+// Scope 0 takes the folders the install made, those named only on the way to a file included, and the
+// install folder itself once nothing is left in them; whatever the user put there keeps its folders, and
+// a link in the product's place is not followed to the user's empty folder.
+TEST_P(EmptiedFolders, ProgramOnlyTakesTheFoldersItLeftEmpty) {
+  const EMPTIEDCASE &c = GetParam();
+  PRODUCT product({"english"}, "nested");
+  ASSERT_TRUE(product.InstallFiles());
+  ASSERT_TRUE(FileExists(product.In("lib\\plugins\\spell.dll")));
+  if (c.UserFile)
+    WriteFile(product.In(c.UserFile), "the user's");
+  TESTSUPPORT::TEMPFOLDER users;
+  std::unique_ptr<TESTSUPPORT::FOLDERLINK> link;
+  if (c.LinkedDocs) {
+    DeleteFileA(product.In("docs\\guide.txt").c_str());
+    RemoveDirectoryA(product.In("docs").c_str());
+    link = std::make_unique<TESTSUPPORT::FOLDERLINK>(product.In("docs"), users.Path());
+    if (!link->Made)
+      GTEST_SKIP() << "no folder link on this system";
+  }
+
+  ASSERT_TRUE(product.Remove(0));
+  EXPECT_TRUE(product.Finish());
+  for (const char *const *name = c.Gone; *name; name++)
+    EXPECT_FALSE(FolderExists(product.In(*name))) << *name;
+  for (const char *const *name = c.Kept; *name; name++)
+    EXPECT_TRUE(FolderExists(product.In(*name))) << *name;
+  EXPECT_FALSE(FileExists(product.In("readme.txt")));
+  if (c.UserFile) {
+    EXPECT_EQ(ReadFile(product.In(c.UserFile)), "the user's");
+  }
+  EXPECT_TRUE(FolderExists(users.Path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EmptiedFolders,
+    ::testing::Values(EMPTIEDCASE{"all_ours", nullptr, false, ALLFOLDERS, NOTHING},
+                      EMPTIEDCASE{"users_file", "lib\\my words.txt", false, INNERFOLDERS, USERSFOLDERS},
+                      EMPTIEDCASE{"users_file_beside", "my notes.txt", false, OURFOLDERS, INSTALLFOLDER},
+                      EMPTIEDCASE{"linked_docs", nullptr, true, LIBFOLDERS, INSTALLFOLDER}),
+    [](const ::testing::TestParamInfo<EMPTIEDCASE> &info) { return std::string(info.param.Name); });
+
+bool IsEmptyFolder(const std::string &folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE)
+    return false;
+  bool empty = true;
+  do
+    empty = empty && (!strcmp(found.cFileName, ".") || !strcmp(found.cFileName, ".."));
+  while (FindNextFileA(search, &found));
+  FindClose(search);
+  return empty;
+}
+
+// A record edited to name an empty folder of the system's as the install folder: scope 0 leaves it.
+TEST(Remove, ProgramOnlyKeepsAnEmptyFolderOfTheSystems) {
+  std::string common = Shell(CSIDL_COMMON_DOCUMENTS);
+  ASSERT_TRUE(IsEmptyFolder(common)) << common << " must exist and be empty for this test";
+  PRODUCT product({"english"}, "nested");
+  ASSERT_TRUE(product.InstallFiles());
+  SetValue(HKEY_LOCAL_MACHINE, UNINSTALLBASE + product.Key, "UninstallPath", common);
+  ASSERT_TRUE(product.Remove(0));
+  EXPECT_TRUE(product.Finish());
+  EXPECT_TRUE(FolderExists(common));
+  EXPECT_TRUE(FileExists(product.In("readme.txt")));
 }
 
 // Scope 1: the product folder and the product's data folder go, but a link inside the product folder
