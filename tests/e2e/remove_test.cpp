@@ -29,37 +29,18 @@ using TESTSUPPORT::Env;
 using TESTSUPPORT::Lines;
 using TESTSUPPORT::FileExists;
 using TESTSUPPORT::FolderExists;
+using TESTSUPPORT::KeyExists;
 using TESTSUPPORT::ReadFile;
+using TESTSUPPORT::RegistryText;
+using TESTSUPPORT::ShellFolder;
 using TESTSUPPORT::WriteFile;
 using UIDRIVER::Control;
 
 const int TIMEOUT = 20000;
 const char UNINSTALLBASE[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
-std::string Shell(int csidl) {
-  char path[MAX_PATH] = "";
-  SHGetFolderPathA(nullptr, csidl | CSIDL_FLAG_DONT_VERIFY, nullptr, SHGFP_TYPE_CURRENT, path);
-  return path;
-}
-
 std::string Fixture(const char *path) { return Env("ORLIX_COPYFIXTURES") + "\\" + path; }
 std::string Screenshot(const char *name) { return Env("ORLIX_SCREENSHOT_DIR") + "\\" + name; }
-
-bool KeyExists(HKEY root, const std::string &key) {
-  HKEY hkey;
-  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &hkey) != ERROR_SUCCESS)
-    return false;
-  RegCloseKey(hkey);
-  return true;
-}
-
-std::string Value(HKEY root, const std::string &key, const char *name) {
-  char data[2048] = "";
-  DWORD size = sizeof(data) - 1;
-  if (RegGetValueA(root, key.c_str(), name, RRF_RT_REG_SZ, nullptr, data, &size) != ERROR_SUCCESS)
-    return "<none>";
-  return data;
-}
 
 void SetValue(HKEY root, const std::string &key, const char *name, const std::string &value) {
   HKEY hkey;
@@ -81,8 +62,8 @@ public:
         Group("Demo Notes Remove " + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(Count)),
         Setup(languages) {
     Target = Targets.Path() + "\\Demo Notes";
-    Desktop = Shell(CSIDL_DESKTOPDIRECTORY) + "\\Notes " + std::to_string(Count) + ".lnk";
-    GroupFolder = Shell(CSIDL_PROGRAMS) + "\\" + Group;
+    Desktop = ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\Notes " + std::to_string(Count) + ".lnk";
+    GroupFolder = ShellFolder(CSIDL_PROGRAMS) + "\\" + Group;
     for (const char *archive : {"setup.fil", "custom.fil"})
       CopyFileA(Fixture((fixture + "\\" + archive).c_str()).c_str(), Setup.File(archive).c_str(), TRUE);
     Setup.AddTool("testhook.dll", "SETUPHOOK.dll");
@@ -141,7 +122,7 @@ public:
   bool Enabled(int id) const { return IsWindowEnabled(Control(Wizard, id)) != FALSE; }
   bool Visible(int id) const { return IsWindowVisible(Control(Wizard, id)) != FALSE; }
   std::string In(const char *name) const { return *name ? Target + "\\" + name : Target; }
-  std::string Record(const char *name) const { return Value(HKEY_LOCAL_MACHINE, UNINSTALLBASE + Key, name); }
+  std::string Record(const char *name) const { return RegistryText(HKEY_LOCAL_MACHINE, UNINSTALLBASE + Key, name); }
   bool Shot(const char *name) const { return UIDRIVER::SaveScreenshot(Wizard, Screenshot(name).c_str()); }
 
   // First made, last gone: the install and the removal both reach the stand-in.
@@ -206,7 +187,7 @@ TEST(Remove, ProgramOnlyRemovesExactlyWhatTheInstallRecorded) {
   ASSERT_TRUE(FileExists(product.GroupFolder + "\\Home page.url"));
   ASSERT_TRUE(FileExists(product.Desktop));
   ASSERT_EQ(firewall.List().size(), 1u);
-  ASSERT_EQ(Value(HKEY_CLASSES_ROOT, ".dnoterm", nullptr), "OrlixRemoveTest.Note");
+  ASSERT_EQ(RegistryText(HKEY_CLASSES_ROOT, ".dnoterm", nullptr), "OrlixRemoveTest.Note");
   // What the user added: a file and an empty folder in the group, a file and a folder in the product's.
   WriteFile(product.GroupFolder + "\\My notes.txt", "the user's");
   CreateDirectoryA((product.GroupFolder + "\\Old").c_str(), nullptr);
@@ -250,11 +231,11 @@ TEST(Remove, ProgramOnlyRemovesExactlyWhatTheInstallRecorded) {
   EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, "OrlixRemoveTest.Note"));
   EXPECT_TRUE(firewall.List().empty());
   EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, UNINSTALLBASE + product.Key));
-  EXPECT_EQ(Value(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", product.Key.c_str()),
+  EXPECT_EQ(RegistryText(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", product.Key.c_str()),
             "<none>");
   EXPECT_EQ(ConsoleOutput("uninstaller.exe --list").find(product.Group), std::string::npos);
   // Scope 0 keeps the user's settings.
-  EXPECT_EQ(Value(HKEY_CURRENT_USER, "Software\\Orlix\\" + product.Key, "ApplicationDataDir"), product.In("data"));
+  EXPECT_EQ(RegistryText(HKEY_CURRENT_USER, "Software\\Orlix\\" + product.Key, "ApplicationDataDir"), product.In("data"));
 
   // The service: stopped, then unregistered, each waited for, in the product's folder.
   std::vector<std::string> calls = Lines(ReadFile(servicelog));
@@ -351,7 +332,7 @@ bool IsEmptyFolder(const std::string &folder) {
 
 // A record edited to name an empty folder of the system's as the install folder: scope 0 leaves it.
 TEST(Remove, ProgramOnlyKeepsAnEmptyFolderOfTheSystems) {
-  std::string common = Shell(CSIDL_COMMON_DOCUMENTS);
+  std::string common = ShellFolder(CSIDL_COMMON_DOCUMENTS);
   ASSERT_TRUE(IsEmptyFolder(common)) << common << " must exist and be empty for this test";
   PRODUCT product({"english"}, "nested");
   ASSERT_TRUE(product.InstallFiles());
@@ -370,7 +351,7 @@ TEST(Remove, WiderScopeRemovesTheProductAndItsDataButNothingOfTheUsers) {
   TESTSUPPORT::TEMPFOLDER user;
   WriteFile(user.File("thesis.doc"), "the user's");
   TESTSUPPORT::FOLDERLINK link(product.In("documents"), user.Path());
-  std::string data = Shell(CSIDL_APPDATA) + "\\OrLix\\" + product.Key;
+  std::string data = ShellFolder(CSIDL_APPDATA) + "\\OrLix\\" + product.Key;
   SHCreateDirectoryExA(nullptr, data.c_str(), nullptr);
   WriteFile(data + "\\sessions.ini", "data");
   SetValue(HKEY_CURRENT_USER, "Software\\Orlix\\" + product.Key, "ApplicationDataDir", data);
@@ -397,7 +378,7 @@ TEST(Remove, WiderScopeRemovesTheProductAndItsDataButNothingOfTheUsers) {
 
 // A record edited to name a folder of the system or the user's, or a data folder elsewhere: no tree goes.
 TEST(Remove, WiderScopeDeletesNoTreeOutsideTheProduct) {
-  std::string profile = Shell(CSIDL_PROFILE);
+  std::string profile = ShellFolder(CSIDL_PROFILE);
   TESTSUPPORT::TEMPFOLDER elsewhere;
   WriteFile(elsewhere.File("keep.txt"), "keep");
   WriteFile(profile + "\\remove-test-keep.txt", "keep");
@@ -409,7 +390,7 @@ TEST(Remove, WiderScopeDeletesNoTreeOutsideTheProduct) {
     SetValue(HKEY_CURRENT_USER, "Software\\Orlix\\" + product.Key, "ApplicationDataDir", elsewhere.Path());
     ASSERT_TRUE(product.Remove(1));
     EXPECT_TRUE(product.Finish());
-    EXPECT_TRUE(FolderExists(Shell(CSIDL_WINDOWS)));
+    EXPECT_TRUE(FolderExists(ShellFolder(CSIDL_WINDOWS)));
     EXPECT_EQ(ReadFile(profile + "\\remove-test-keep.txt"), "keep");
     EXPECT_EQ(ReadFile(elsewhere.File("keep.txt")), "keep");
     // The product's own folder was not named, so its files stay too.

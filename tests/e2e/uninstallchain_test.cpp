@@ -24,18 +24,13 @@ using TESTSUPPORT::Env;
 using TESTSUPPORT::FileExists;
 using TESTSUPPORT::FolderExists;
 using TESTSUPPORT::ReadFile;
+using TESTSUPPORT::ShellFolder;
 using TESTSUPPORT::WriteFile;
 using UIDRIVER::Control;
 using UIDRIVER::GetText;
 
 const int TIMEOUT = 20000;
 const char UNINSTALLBASE[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-
-std::string Shell(int csidl) {
-  char path[MAX_PATH] = "";
-  SHGetFolderPathA(nullptr, csidl | CSIDL_FLAG_DONT_VERIFY, nullptr, SHGFP_TYPE_CURRENT, path);
-  return path;
-}
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), ::tolower);
@@ -65,8 +60,8 @@ public:
       : Id(std::to_string(GetCurrentProcessId())), Key("OrLixChainTest" + Id), Name("Chain Notes " + Id),
         Setup({"english", "german"}), Temp("TEMP", Temps.Path()), Tmp("TMP", Temps.Path()) {
     Target = Places.File("Chain Notes");
-    GroupFolder = Shell(CSIDL_PROGRAMS) + "\\" + Name;
-    Desktop = Shell(CSIDL_DESKTOPDIRECTORY) + "\\Read Me " + Id + ".lnk";
+    GroupFolder = ShellFolder(CSIDL_PROGRAMS) + "\\" + Name;
+    Desktop = ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\Read Me " + Id + ".lnk";
     CopyFileA((Env("ORLIX_COPYFIXTURES") + "\\nested\\setup.fil").c_str(), Setup.File("setup.fil").c_str(), FALSE);
     WriteFile(Setup.File("setup.cfg"), "AppName=Chain Notes\r\nAppVersion=1.00\r\nIniKey=" + Key +
                                            "\r\nStartmenuName=" + Name + "\r\nStartmenuOpts=Read Me " + Id +
@@ -89,20 +84,9 @@ public:
   PRODUCT &operator=(const PRODUCT &) = delete;
 
   std::string Record(const char *name) const {
-    char value[2048] = "";
-    DWORD size = sizeof(value) - 1;
-    if (RegGetValueA(HKEY_LOCAL_MACHINE, (UNINSTALLBASE + Key).c_str(), name, RRF_RT_REG_SZ, nullptr, value,
-                     &size) != ERROR_SUCCESS)
-      return "<none>";
-    return value;
+    return TESTSUPPORT::RegistryText(HKEY_LOCAL_MACHINE, UNINSTALLBASE + Key, name);
   }
-  bool HasRecord() const {
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, (UNINSTALLBASE + Key).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-      return false;
-    RegCloseKey(key);
-    return true;
-  }
+  bool HasRecord() const { return TESTSUPPORT::KeyExists(HKEY_LOCAL_MACHINE, UNINSTALLBASE + Key); }
   // Holds on to the relocated copy, so that the test can wait for its end or end it.
   void Follow(HWND wizard) { Remover.Reset(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, ProcessOf(wizard))); }
   bool RemoverEnded() const { return Remover.IsValid() && WaitForSingleObject(Remover.Get(), TIMEOUT) == WAIT_OBJECT_0; }
@@ -176,7 +160,7 @@ void Uninstall(PRODUCT &product) {
   std::string command = product.Record("UninstallString");
   ASSERT_EQ(command, "\"" + product.Target + "\\Setup.exe\" -remove \"" + product.Key + "\"");
   TESTSUPPORT::CHILDPROCESS first;
-  ASSERT_TRUE(first.Start(command, Shell(CSIDL_SYSTEM)));
+  ASSERT_TRUE(first.Start(command, ShellFolder(CSIDL_SYSTEM)));
   HWND question = UIDRIVER::WaitForProcessMessageBox(first.Id(), TIMEOUT);
   ASSERT_TRUE(question);
   EXPECT_EQ(GetText(question), "Chain Notes Uninstall");
