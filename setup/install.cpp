@@ -140,6 +140,16 @@ int RunWizard(SETUPSTEP *steps) {
 
 } // namespace
 
+void FillSteps(SETUPSTEP *steps, int count, const SETUPSTEP *table, size_t tablesize) {
+  for (int i = 0; i < count; i++)
+    steps[i] = SETUPSTEP{0, 0, 0, 0, 0, nullptr, 0};
+  // The closing record keeps its place: a table too long for the array loses its last pages instead.
+  ORLIX_ASSERT(tablesize < static_cast<size_t>(count), nullptr);
+  for (size_t i = 0; i < tablesize && i + 1 < static_cast<size_t>(count); i++)
+    steps[i] = table[i];
+  steps[count - 1].idstep = STEPCLOSING;
+}
+
 void BuildInstallSteps(SETUPSTEP *steps) {
   const SETUPSTEP table[] = {
       {STEPWELCOME, IDS_WELCOME_HEADING, IDS_WELCOME_DESCRIPTION, IDD_WELCOME, 0, WelcomePage, 0},
@@ -150,11 +160,7 @@ void BuildInstallSteps(SETUPSTEP *steps) {
       {STEPADV, IDS_ADVERTISE_HEADING, IDS_ADVERTISE_DESCRIPTION, IDD_ADVERTISE, 0, AdvertisePage, 0},
       {STEPFINISH, IDS_FINISH_HEADING, IDS_FINISH_DESCRIPTION, IDD_FINISH, 0, FinishPage, 0},
   };
-  for (int i = 0; i < INSTALL_STEPCOUNT; i++)
-    steps[i] = SETUPSTEP{0, 0, 0, 0, 0, nullptr, 0};
-  for (size_t i = 0; i < sizeof(table) / sizeof(table[0]); i++)
-    steps[i] = table[i];
-  steps[INSTALL_STEPCOUNT - 1].idstep = STEPCLOSING;
+  FillSteps(steps, INSTALL_STEPCOUNT, table, sizeof(table) / sizeof(table[0]));
 }
 
 int SkippedPage(SETUPDIALOGBOX *, DATADIALOG *) { return SETUPDIALOG_SKIP; }

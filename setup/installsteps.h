@@ -1,6 +1,8 @@
 // The install road's steps: their identifiers, the page functions and the table they form.
 #pragma once
 
+#include <stddef.h>
+
 #include "setup/setupdialog.h"
 
 #define STEPWELCOME 1
@@ -17,6 +19,9 @@
 // Records of the install table: seven steps, seven spare records for inserted steps and the closing record.
 #define INSTALL_STEPCOUNT 15
 
+// Fills the count records of steps: the table's tablesize records, blank spare records for steps a hook
+// inserts, and the closing record (STEPCLOSING) last.
+void FillSteps(SETUPSTEP *steps, int count, const SETUPSTEP *table, size_t tablesize);
 // Fills steps with the install table.
 void BuildInstallSteps(SETUPSTEP *steps);
 

@@ -162,11 +162,7 @@ void BuildUninstallSteps(SETUPSTEP *steps) {
       {STEPREMOVEMODE, IDS_REMOVEMODE_HEADING, IDS_REMOVEMODE_DESCRIPTION, IDD_REMOVEMODE, 0, RemoveModePage, 0},
       {STEPFINISH, IDS_REMOVE_HEADING, IDS_REMOVE_DESCRIPTION, IDD_REMOVEPAGE, 0, RemovePage, 0},
   };
-  for (int i = 0; i < UNINSTALL_STEPCOUNT; i++)
-    steps[i] = SETUPSTEP{0, 0, 0, 0, 0, nullptr, 0};
-  for (size_t i = 0; i < sizeof(table) / sizeof(table[0]); i++)
-    steps[i] = table[i];
-  steps[UNINSTALL_STEPCOUNT - 1].idstep = STEPCLOSING;
+  FillSteps(steps, UNINSTALL_STEPCOUNT, table, sizeof(table) / sizeof(table[0]));
 }
 
 void Uninstall(const char *programpath) {

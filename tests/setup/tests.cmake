@@ -5,6 +5,7 @@ orlix_test(setup_dialog_test setup/setupdialog_test.cpp)
 target_link_libraries(setup_dialog_test PRIVATE uidriver)
 add_dependencies(setup_dialog_test wizardrun wizardrunenglish wizardrungerman)
 orlix_test(setup_copyrules_test setup/copyrules_test.cpp)
+orlix_test(setup_steptables_test setup/steptables_test.cpp)
 orlix_test(setup_safedelete_test setup/safedelete_test.cpp)
 # The QOR product hooks' pieces: "admin.ini", the migrations, the events after the pages.
 orlix_test(setup_qoradmin_test setup/qoradmin_test.cpp)
