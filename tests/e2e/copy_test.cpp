@@ -351,6 +351,8 @@ TEST(Copy, FullInstallMatchesTheArchivesAndWritesTheRecord) {
   EXPECT_EQ(SendMessageA(Control(run.Wizard, IDC_COPYPAGE_PROGRESS), PBM_GETPOS, 0, 0), 100);
   EXPECT_TRUE(run.Enabled(IDC_WIZARD_NEXT) && run.Enabled(IDC_WIZARD_CANCEL));
   EXPECT_EQ(UIDRIVER::FocusedControl(run.Wizard), Control(run.Wizard, IDC_WIZARD_NEXT));
+  // Cancel had the focus while the copy ran: it gives up the default look with it.
+  EXPECT_EQ(UIDRIVER::DefaultButtons(run.Wizard), std::vector<int>{IDC_WIZARD_NEXT});
   EXPECT_EQ(run.Finish(), 0);
 
   // The tree, member by member; the protected file kept, the placeholder gone, its folder there.

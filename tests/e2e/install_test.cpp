@@ -113,13 +113,14 @@ public:
         return GetText(Control(control.Handle, id));
     return std::string();
   }
-  // Clicks a wizard button and returns the next page's heading.
+  // Clicks a wizard button and returns the next page's heading. No page shows two default buttons.
   std::string Press(int id) {
     std::string before = Heading();
     EXPECT_TRUE(UIDRIVER::WaitForEnabled(Wizard, id, TIMEOUT));
     EXPECT_TRUE(UIDRIVER::Click(Wizard, id));
     UIDRIVER::WaitForTextChange(Wizard, IDC_WIZARD_HEADING, before, TIMEOUT);
     UIDRIVER::WaitForIdle(Wizard, TIMEOUT);
+    EXPECT_LE(UIDRIVER::DefaultButtons(Wizard).size(), 1u) << Heading();
     return Heading();
   }
   // Ticks the agreement on the licence page and goes on: the next page's heading.
