@@ -52,7 +52,7 @@ add_dependencies(e2e_remove_test copyfixtures copyrun startmenurun removerun set
   testhook fwstandin)
 set_tests_properties(e2e_remove_test PROPERTIES RESOURCE_LOCK firewall)
 # The uninstall's feedback page, mailing to the test run's mail server.
-orlix_test(e2e_feedback_test e2e/feedback_test.cpp e2e/setuprun.cpp framework/net/mailserver.cpp)
+orlix_test(e2e_feedback_test e2e/feedback_test.cpp e2e/setuprun.cpp)
 target_link_libraries(e2e_feedback_test PRIVATE uidriver)
 add_dependencies(e2e_feedback_test setup setupenglish setupgerman)
 set_tests_properties(e2e_feedback_test PROPERTIES FIXTURES_REQUIRED mailserver)
