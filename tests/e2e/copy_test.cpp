@@ -79,13 +79,8 @@ public:
   bool StartCopy() {
     if (GetFileAttributesA(Target.c_str()) != INVALID_FILE_ATTRIBUTES)
       Earlier();
-    if (!Setup.Start("/NOASSERT"))
-      return false;
-    Wizard = UIDRIVER::WaitForWindow(nullptr, "#32770", Setup.ProcessId(), TIMEOUT);
-    if (!Wizard || UIDRIVER::WaitForTextChange(Wizard, IDC_WIZARD_HEADING, "", TIMEOUT).empty() ||
-        !UIDRIVER::WaitForIdle(Wizard, TIMEOUT))
-      return false;
-    return Next("Installation Folder") && Next("Installing");
+    Wizard = Setup.StartWizard("/NOASSERT", TIMEOUT);
+    return Wizard && Next("Installation Folder") && Next("Installing");
   }
   // Clicks Next and tells whether the page that follows has the heading expected.
   bool Next(const std::string &expected) {

@@ -87,11 +87,8 @@ public:
   FEEDBACKRUN &operator=(const FEEDBACKRUN &) = delete;
 
   bool Start(const LANGUAGE &language) {
-    if (!Setup.Start("-remove \"" + Key + "\" -final /NOASSERT " + language.Switch))
-      return false;
-    Wizard = UIDRIVER::WaitForWindow(nullptr, "#32770", Setup.ProcessId(), TIMEOUT);
-    return Wizard && UIDRIVER::WaitForTextChange(Wizard, IDC_WIZARD_HEADING, "", TIMEOUT) == language.Heading &&
-           UIDRIVER::WaitForIdle(Wizard, TIMEOUT);
+    Wizard = Setup.StartWizard("-remove \"" + Key + "\" -final /NOASSERT " + language.Switch, TIMEOUT);
+    return Wizard && GetText(Control(Wizard, IDC_WIZARD_HEADING)) == language.Heading;
   }
   bool SendEnabled() const { return IsWindowEnabled(Control(Wizard, IDC_FEEDBACK_SEND)) != FALSE; }
   // Whether Send comes to be enabled as expected once the keys typed before have arrived.

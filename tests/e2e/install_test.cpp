@@ -87,11 +87,8 @@ public:
   INSTALLRUN &operator=(const INSTALLRUN &) = delete;
   bool Start(const std::string &arguments = "") {
     Log = Setup.File("run.log");
-    if (!Setup.Start(arguments + " /NOASSERT /LOGIT:" + Log))
-      return false;
-    Wizard = UIDRIVER::WaitForWindow(nullptr, "#32770", Setup.ProcessId(), TIMEOUT);
-    return Wizard && !UIDRIVER::WaitForTextChange(Wizard, IDC_WIZARD_HEADING, "", TIMEOUT).empty() &&
-           UIDRIVER::WaitForIdle(Wizard, TIMEOUT);
+    Wizard = Setup.StartWizard(arguments + " /NOASSERT /LOGIT:" + Log, TIMEOUT);
+    return Wizard != nullptr;
   }
   std::string Heading() const { return GetText(Control(Wizard, IDC_WIZARD_HEADING)); }
   std::string Text(int id) const { return GetText(Control(Wizard, id)); }

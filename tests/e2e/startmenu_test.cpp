@@ -111,10 +111,8 @@ public:
                   Suffix() + ";#tools\\\\tool.exe;;tool.exe\r\n" + lines);
   }
   bool Start(const std::string &arguments = std::string()) {
-    if (!Setup.Start("/NOASSERT \"/TARGET:" + Target + "\" " + arguments))
-      return false;
-    Wizard = UIDRIVER::WaitForWindow(nullptr, "#32770", Setup.ProcessId(), TIMEOUT);
-    return Wizard && UIDRIVER::WaitForTextChange(Wizard, IDC_WIZARD_HEADING, "", TIMEOUT) != "";
+    Wizard = Setup.StartWizard("/NOASSERT \"/TARGET:" + Target + "\" " + arguments, TIMEOUT);
+    return Wizard != nullptr;
   }
   // From the start page to the program group page; its heading.
   std::string ToPage() {
