@@ -24,9 +24,11 @@ void PreparePage(const QORVARIANT &variant, HWND page) {
   for (int type = 1; type <= 5; type++) {
     STRING caption = OSYS::GetStringFromResource(variant.FolderCaptions[type - 1]);
     caption.Replace("$(PATH)", QorProfileFolderName(variant.Version, language).Ptr(), TRUE);
+    CONTROL radio(page, Radio(type));
     if (type == variant.SubFolderType)
-      caption = caption + " (" + PATHS::Join(InstallDir, QorSubfolderName(language)) + ")";
-    CONTROL(page, Radio(type)).SetText(caption.Ptr());
+      radio.SetPathCaption(caption + " (", PATHS::Join(InstallDir, QorSubfolderName(language)), STRING(")"));
+    else
+      radio.SetText(caption.Ptr());
   }
   CONTROL(page, Radio(variant.CommonType)).Enable(CommonProgramGroup.ToInt() != 0);
 }

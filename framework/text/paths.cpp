@@ -1,6 +1,8 @@
 // The path rules: roots of drives, shares and the current drive; folders, names and joins.
 #include "framework/text/paths.h"
 
+#include <vector>
+
 namespace {
 
 BOOL HasDrive(const char *text, STRING_SIZE_T length) {
@@ -24,6 +26,34 @@ STRING_SIZE_T ShareRootLength(const char *text, STRING_SIZE_T length) {
       i++;
   }
   return i < length ? i + 1 : length;
+}
+
+// A component of a path below its root, as the range [Start, End) of its text.
+struct COMPONENT {
+  STRING_SIZE_T Start, End;
+};
+
+std::vector<COMPONENT> Components(const STRING &path) {
+  std::vector<COMPONENT> parts;
+  const char *text = path.Ptr();
+  STRING_SIZE_T length = path.Length();
+  for (STRING_SIZE_T i = PATHS::RootLength(path); i < length;) {
+    while (i < length && PATHS::IsSeparator(text[i]))
+      i++;
+    STRING_SIZE_T start = i;
+    while (i < length && !PATHS::IsSeparator(text[i]))
+      i++;
+    if (i > start)
+      parts.push_back({start, i});
+  }
+  return parts;
+}
+
+// The path with its first head components, "..." in place of the ones between, and its last tail
+// components; the separators around "..." are the path's own.
+STRING Elided(const STRING &path, const std::vector<COMPONENT> &parts, size_t head, size_t tail) {
+  STRING_SIZE_T start = head ? parts[head - 1].End + 1 : PATHS::RootLength(path);
+  return path.Left(start) + "..." + path.Mid(parts[parts.size() - tail].Start - 1);
 }
 
 } // namespace
@@ -81,6 +111,27 @@ STRING Join(const STRING &folder, const STRING &name) {
   if (end < folder.Length())
     return folder.Left(end + 1) + name;
   return folder + "\\" + name;
+}
+
+STRING Shortened(const STRING &path, const ROOM &room) {
+  std::vector<COMPONENT> parts = Components(path);
+  if (parts.size() < 2 || room.Fits(path))
+    return path;
+  size_t head = 1, tail = 1;
+  if (parts.size() < 3 || !room.Fits(Elided(path, parts, head, tail)))
+    return Elided(path, parts, 0, 1);
+  for (BOOL grew = TRUE; grew;) {
+    grew = FALSE;
+    if (head + tail + 1 < parts.size() && room.Fits(Elided(path, parts, head, tail + 1))) {
+      tail++;
+      grew = TRUE;
+    }
+    if (head + tail + 1 < parts.size() && room.Fits(Elided(path, parts, head + 1, tail))) {
+      head++;
+      grew = TRUE;
+    }
+  }
+  return Elided(path, parts, head, tail);
 }
 
 } // namespace PATHS

@@ -22,4 +22,17 @@ STRING NameOf(const STRING &path);
 // name gives name alone.
 STRING Join(const STRING &folder, const STRING &name);
 
+// Tells Shortened whether a text fits the room it is shown in (a control's width, a line's characters).
+class ROOM {
+public:
+  virtual ~ROOM() = default;
+  virtual BOOL Fits(const STRING &text) const = 0;
+};
+
+// The path itself when it fits room; otherwise folders from its middle give way to "...", so that the
+// root, the first folder and the last part stay readable ("C:\Program Files\...\QOR\Userfiles"), more
+// trailing folders kept before more leading ones. When not even the root, "..." and the last part fit,
+// that form is given all the same; a path with fewer than two parts below its root comes back whole.
+STRING Shortened(const STRING &path, const ROOM &room);
+
 } // namespace PATHS

@@ -9,6 +9,7 @@ list(APPEND ORLIXCORE_SOURCES
   framework/ui/helpfile_win32.cpp
   framework/ui/hline3d_win32.cpp
   framework/ui/htmlhelp_win32.cpp
+  framework/ui/pathcaption_win32.cpp
   framework/ui/printer_win32.cpp
   framework/ui/printerdirect_win32.cpp
   framework/ui/printerheader_win32.cpp

@@ -16,6 +16,9 @@ public:
   CONTROL(HWND parent, int id, const char *classname, DWORD style, int placeholderid, const char *text, DWORD exstyle);
 
   int GetCheck() const;
+  // The caption before + path + after, with folders from the path's middle left out where the whole would
+  // not fit the control's width (the start and the last folder stay readable).
+  void SetPathCaption(const STRING &before, const STRING &path, const STRING &after);
   // Also tells the parent, as a click would (BN_CLICKED), whether the state changed or not.
   void SetCheck(int state);
 

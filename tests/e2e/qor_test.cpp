@@ -29,7 +29,8 @@ const int TIMEOUT = 15000;
 const char USAGE[] = "Usage";
 const char DATAFOLDER[] = "Data Folder";
 const char FINISH[] = "Setup Complete";
-const char COPYING[] = "Installing";
+// The copy page goes on by itself, in either language.
+const char *const COPYING[] = {"Installing", "Installation l\xe4uft"};
 const char UNINSTALLKEY[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OrLixTestQor";
 
 // The earlier versions' keys and the product's own settings key, planted or left by a run, removed after it.
@@ -51,8 +52,20 @@ public:
       key.Write(name2, value2.c_str());
   }
 
+  // The program group the run's record names, or "".
+  static std::string Group() {
+    STRING group;
+    REGISTRY record(HKEY_LOCAL_MACHINE, UNINSTALLKEY, nullptr, REGISTRY_READ);
+    return record.IsOpen() && record.Read("UninstallStartmenu", group) ? group.Ptr() : "";
+  }
+
 private:
   static void Clear() {
+    std::string group = Group();
+    if (!group.empty()) {
+      DeleteFileA((group + "\\Read Me.lnk").c_str());
+      RemoveDirectoryA(group.c_str());
+    }
     REGISTRY orlix(HKEY_CURRENT_USER, "Software\\OrLix", nullptr, REGISTRY_CREATE);
     for (const char *key : {"QOR4", "QOR5", "OrLixTestQor"})
       orlix.DeleteKey(key, TRUE);
@@ -72,15 +85,17 @@ std::string Escaped(const std::string &path) {
 // A distribution folder of the product at version, an empty install folder to type in, and the wizard.
 class QORRUN {
 public:
-  // "%CUSTOM%" in keys stands for a folder of the run's own.
-  explicit QORRUN(const char *version, std::string keys = std::string()) : Setup({"english", "german"}) {
+  // "%CUSTOM%" in keys stands for a folder of the run's own. With a group, the program-group page shows and
+  // offers that group with a shortcut to the read-me; without, the page is passed and makes none.
+  explicit QORRUN(const char *version, std::string keys = std::string(), const std::string &group = std::string())
+      : Setup({"english", "german"}) {
+    keys += group.empty() ? "InstallSkipStartMenu=1\r\n" : "StartmenuName=" + group + "\r\nStartmenuOpts=Read Me;readme.txt\r\n";
     size_t custom = keys.find("%CUSTOM%");
     if (custom != std::string::npos)
       keys.replace(custom, 8, Escaped(Temp.File("Custom")));
     WriteFile(Setup.File("setup.cfg"), std::string("AppName=QOR\r\nAppVersion=") + version +
                                            "\r\nIniKey=OrLixTestQor\r\nInstallPath=*C:\\\\QOR\r\n"
-                                           "InstallLicenseAgree=1\r\nInstallSkipLicense=1\r\nInstallSkipCopyComplete=1\r\n"
-                                           "InstallSkipStartMenu=1\r\n" +
+                                           "InstallLicenseAgree=1\r\nInstallSkipLicense=1\r\nInstallSkipCopyComplete=1\r\n" +
                                            keys);
     CopyFileA((TESTSUPPORT::Env("ORLIX_COPYFIXTURES") + "\\demo\\setup.fil").c_str(), Setup.File("setup.fil").c_str(),
               FALSE);
@@ -112,13 +127,15 @@ public:
   // Clicks a wizard button and returns the next page's heading; the copy page goes on by itself.
   std::string Press(int id) {
     EXPECT_TRUE(UIDRIVER::WaitForEnabled(Wizard, id, TIMEOUT));
+    std::string before = Heading();
     EXPECT_TRUE(UIDRIVER::Click(Wizard, id));
-    return NextPage(Heading());
+    return NextPage(before);
   }
   std::string NextPage(const std::string &before) {
     std::string heading = UIDRIVER::WaitForTextChange(Wizard, IDC_WIZARD_HEADING, before, TIMEOUT);
-    if (heading == COPYING)
-      heading = UIDRIVER::WaitForTextChange(Wizard, IDC_WIZARD_HEADING, COPYING, TIMEOUT * 2);
+    for (const char *copying : COPYING)
+      if (heading == copying)
+        heading = UIDRIVER::WaitForTextChange(Wizard, IDC_WIZARD_HEADING, copying, TIMEOUT * 2);
     UIDRIVER::WaitForIdle(Wizard, TIMEOUT);
     return Heading();
   }
@@ -159,35 +176,58 @@ struct PAGESCASE {
   const char *Arguments;
   const char *ProfileFolder;
   const char *SubFolder;
+  // The headings of the program-group page, the two pages after it and the final page.
+  const char *Group, *Usage, *DataFolder, *Finish;
 };
 
 class QorPages : public ::testing::TestWithParam<PAGESCASE> {};
 
+// The folder as the data-folder page's caption shows it: whole, or, where it must not fit, with folders from
+// its middle left out and its start and last folder kept.
+void ExpectFolderShown(const std::string &caption, const std::string &folder, bool shortened) {
+  size_t open = caption.rfind(" (");
+  ASSERT_NE(open, std::string::npos) << caption;
+  ASSERT_EQ(caption.back(), ')') << caption;
+  std::string shown = caption.substr(open + 2, caption.size() - open - 3);
+  if (!shortened && shown == folder)
+    return;
+  EXPECT_LT(shown.size(), folder.size()) << shown;
+  EXPECT_EQ(shown.rfind(folder.substr(0, folder.find('\\', 3) + 1), 0), 0u) << shown;
+  EXPECT_NE(shown.find("\\...\\"), std::string::npos) << shown;
+  std::string last = folder.substr(folder.rfind('\\'));
+  EXPECT_EQ(shown.substr(shown.size() - std::min(shown.size(), last.size())), last) << shown;
+}
+
 } // namespace
 
-// Usage 4 with the third variant and a folder of one's own, chosen on the pages between the program group
-// and the advertisement.
-TEST_P(QorPages, Version6BetweenTheGroupAndTheAdvertisement) {
+// The program group for all users, then usage 4 with the third variant and a folder of one's own, chosen on
+// the pages between the program group and the advertisement; the program's folder is long enough to be
+// shortened on the data-folder page.
+TEST_P(QorPages, Version6AfterTheProgramGroup) {
   const PAGESCASE &c = GetParam();
-  QORRUN run("5.6");
+  QORRUN run("5.6", std::string(), "OrLix Test QOR");
+  run.Install = run.Temp.File("OrLix Terminal Emulation Software");
+  CreateDirectoryA(run.Install.c_str(), nullptr);
+  run.Install += "\\QOR Version 6";
+  CreateDirectoryA(run.Install.c_str(), nullptr);
   ASSERT_TRUE(run.ToFolderPage(c.Arguments));
-  std::string usage = run.Press(IDC_WIZARD_NEXT);
   std::string lang = c.Language;
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), c.Group);
+  run.Shot("qor6-" + lang + "-0-programgroup.png");
+  run.Choose(IDC_STARTMENU_ALLUSERS);
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), c.Usage);
   run.Shot("qor6-" + lang + "-1-usage.png");
   EXPECT_TRUE(run.Checked(IDC_QOR_TYPE5)) << "usage type 5 is the default";
   run.Choose(IDC_QOR_TYPE4);
   const char *all = lang == "english" ? "All functions" : "Alle Funktionen";
   ASSERT_TRUE(UIDRIVER::PickListEntry(GetParent(run.Item(IDC_QOR_VARIANTS)), IDC_QOR_VARIANTS, all));
-  std::string datafolder = run.Press(IDC_WIZARD_NEXT);
-  EXPECT_NE(datafolder, usage);
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), c.DataFolder);
   run.Shot("qor6-" + lang + "-2-datafolder.png");
   EXPECT_NE(run.Text(IDC_QOR_TYPE1).find(c.ProfileFolder), std::string::npos) << run.Text(IDC_QOR_TYPE1);
-  std::string sub = " (" + run.Install + "\\" + c.SubFolder + ")";
-  std::string caption2 = run.Text(IDC_QOR_TYPE2);
-  EXPECT_EQ(caption2.substr(caption2.size() - std::min(caption2.size(), sub.size())), sub);
+  ExpectFolderShown(run.Text(IDC_QOR_TYPE2), run.Install + "\\" + c.SubFolder, true);
   EXPECT_TRUE(run.Checked(IDC_QOR_TYPE1));
   EXPECT_FALSE(run.Enabled(IDC_QOR_TYPE2)) << "the program's folder is closed on this system";
-  EXPECT_FALSE(run.Enabled(IDC_QOR_TYPE3)) << "the shared folder needs an all-users program group";
+  EXPECT_TRUE(run.Enabled(IDC_QOR_TYPE3)) << "the shared folder goes with the all-users program group";
   EXPECT_FALSE(run.Enabled(IDC_QOR_CUSTOMFOLDER));
   EXPECT_FALSE(run.Enabled(IDC_QOR_BROWSE));
   run.Choose(IDC_QOR_TYPE4);
@@ -196,15 +236,19 @@ TEST_P(QorPages, Version6BetweenTheGroupAndTheAdvertisement) {
   std::string data = run.Temp.File("My QOR Data");
   ASSERT_TRUE(run.Type(IDC_QOR_CUSTOMFOLDER, data));
   run.Shot("qor6-" + lang + "-3-customfolder.png");
-  run.Press(IDC_WIZARD_NEXT);
+  EXPECT_EQ(run.Press(IDC_WIZARD_NEXT), c.Finish);
   EXPECT_EQ(run.Finish(), 0) << run.Setup.Boxes().size();
   EXPECT_EQ(run.AdminIni(), FullAdminIni(data, "4", "21200000.11200000"));
   EXPECT_TRUE(FolderExists(data));
+  EXPECT_TRUE(FileExists(run.Keys.Group() + "\\Read Me.lnk")) << run.Keys.Group();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, QorPages,
-                         ::testing::Values(PAGESCASE{"english", "", "QOR6 Files", "Userfiles"},
-                                           PAGESCASE{"german", "/LANG:GER", "QOR6 Dateien", "Benutzerdateien"}),
+                         ::testing::Values(PAGESCASE{"english", "", "QOR6 Files", "Userfiles", "Start Menu and Desktop",
+                                                     "Usage", "Data Folder", FINISH},
+                                           PAGESCASE{"german", "/LANG:GER", "QOR6 Dateien", "Benutzerdateien",
+                                                     "Startmen\xfc und Desktop", "Nutzung", "Datenordner",
+                                                     "Installation abgeschlossen"}),
                          [](const ::testing::TestParamInfo<PAGESCASE> &info) {
                            return std::string(info.param.Language);
                          });
@@ -301,21 +345,34 @@ TEST(QorExisting, AnAdminIniWithoutRoomForItsBackupStays) {
   EXPECT_EQ(ReadFile(run.Setup.File("admin.ini.bak")), "an older backup");
 }
 
-// Back from the data-folder page commits nothing: the usage page comes again and both may be changed.
+// Back from the data-folder page commits nothing: no "admin.ini", no question about the earlier version's
+// settings; the usage page comes again and both choices may change. Only the last Next asks, and the
+// settings go to the folder chosen then.
 TEST(QorPages, BackFromTheDataFolderPageKeepsThePagesOpen) {
   QORRUN run("5.6");
+  TEMPFOLDER earlier;
+  CreateDirectoryA(earlier.File("Data").c_str(), nullptr);
+  CreateDirectoryA(earlier.File("Data\\Options").c_str(), nullptr);
+  WriteFile(earlier.File("Data\\Options\\standard.cfg"), "earlier sessions");
+  run.Keys.Plant("QOR5", "%QOR%", earlier.Path(), "%QORFILES%", earlier.File("Data"));
   ASSERT_TRUE(run.ToFolderPage());
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), USAGE);
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), DATAFOLDER);
   EXPECT_EQ(run.Press(IDC_WIZARD_BACK), USAGE);
+  EXPECT_FALSE(UIDRIVER::WaitForMessageBox(run.Wizard, 0)) << "Back asks nothing";
   EXPECT_FALSE(FileExists(run.Install + "\\admin.ini"));
   run.Choose(IDC_QOR_TYPE1);
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), DATAFOLDER);
   run.Choose(IDC_QOR_TYPE4);
   ASSERT_TRUE(run.Type(IDC_QOR_CUSTOMFOLDER, run.Temp.File("Data")));
-  EXPECT_EQ(run.Press(IDC_WIZARD_NEXT), FINISH);
+  ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_NEXT));
+  HWND question = UIDRIVER::WaitForMessageBox(run.Wizard, TIMEOUT);
+  ASSERT_TRUE(question);
+  UIDRIVER::AnswerMessageBox(question, IDYES);
+  EXPECT_EQ(run.NextPage(DATAFOLDER), FINISH);
   EXPECT_EQ(run.Finish(), 0);
   EXPECT_EQ(run.AdminIni(), FullAdminIni(run.Temp.File("Data"), "1", "12200000.11200000"));
+  EXPECT_EQ(ReadFile(run.Temp.File("Data\\Options\\standard.cfg")), "earlier sessions");
 }
 
 namespace {
@@ -356,7 +413,7 @@ TEST_P(QorVersions, HintPagesAndKeys) {
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), DATAFOLDER);
   run.Shot(std::string("qor-") + row.Version + "-datafolder.png");
   EXPECT_NE(run.Text(IDC_QOR_TYPE1).find(row.ProfileFolder), std::string::npos);
-  EXPECT_NE(run.Text(row.SubFolderRadio).find("(" + run.Install + "\\Userfiles)"), std::string::npos);
+  ExpectFolderShown(run.Text(row.SubFolderRadio), run.Install + "\\Userfiles", false);
   EXPECT_FALSE(run.Enabled(row.SubFolderRadio));
   EXPECT_FALSE(run.Enabled(row.CommonRadio));
   EXPECT_FALSE(run.Enabled(IDC_QOR_CUSTOMFOLDER));
@@ -407,9 +464,10 @@ TEST_P(QorVersion4, OffersAndCopiesTheEarlierSettings) {
   ASSERT_TRUE(run.ToFolderPage());
   EXPECT_EQ(run.Text(IDC_DIRECTORY_HINT), "");
   ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_NEXT));
-  HWND question = UIDRIVER::WaitForMessageBox(run.Wizard, c.Asked ? TIMEOUT : 2000);
-  EXPECT_EQ(question != nullptr, c.Asked);
-  if (question) {
+  // A question holds the wizard on the folder page: without one it goes on to the end at once.
+  if (c.Asked) {
+    HWND question = UIDRIVER::WaitForMessageBox(run.Wizard, TIMEOUT);
+    ASSERT_TRUE(question);
     EXPECT_EQ(GetText(question), "OrLix Setup");
     std::string asked = UIDRIVER::AnswerMessageBox(question, c.Answer);
     EXPECT_EQ(asked.rfind("Setup found the settings of an earlier QOR version in " + earlier.Path() + ".", 0), 0u)

@@ -88,3 +88,53 @@ TEST(PathParts, NullPathsAreEmpty) {
   EXPECT_EQ(PATHS::RootLength(null), 0);
   EXPECT_EQ(Text(PATHS::Join(null, STRING("x"))), "x");
 }
+
+namespace {
+
+// A room of a number of characters.
+class CHARACTERS : public PATHS::ROOM {
+public:
+  explicit CHARACTERS(STRING_SIZE_T count) : Count(count) {}
+  BOOL Fits(const STRING &text) const override { return text.Length() <= Count; }
+
+private:
+  STRING_SIZE_T Count;
+};
+
+struct SHORTCASE {
+  const char *Path;
+  int Room;
+  const char *Shown;
+};
+
+const char LONGPATH[] = "C:\\Program Files\\OrLix\\QOR\\Benutzerdateien"; // 42 characters
+
+const SHORTCASE SHORTCASES[] = {
+    {LONGPATH, 42, LONGPATH},
+    // The trailing folder comes back first; the first folder and the last part stay.
+    {LONGPATH, 41, "C:\\Program Files\\...\\QOR\\Benutzerdateien"},
+    {LONGPATH, 39, "C:\\Program Files\\...\\Benutzerdateien"},
+    {LONGPATH, 30, "C:\\...\\Benutzerdateien"},
+    {LONGPATH, 10, "C:\\...\\Benutzerdateien"},
+    // A long folder before the last gives way where a short leading one still fits.
+    {"C:\\a\\b\\LongMiddleFolder\\Last", 20, "C:\\a\\b\\...\\Last"},
+    {"\\\\server\\share\\Data\\QOR\\Userfiles", 30, "\\\\server\\share\\...\\Userfiles"},
+    {"C:/Users/Demo/AppData/QOR", 20, "C:/Users/.../QOR"},
+    {"Data\\Sessions\\QOR\\Userfiles", 15, "...\\Userfiles"},
+    {"C:\\abcdefgh\\ij", 10, "C:\\...\\ij"},
+    // Nothing to leave out.
+    {"C:\\AVeryLongFolderName", 5, "C:\\AVeryLongFolderName"},
+    {"C:\\", 1, "C:\\"},
+    {"", 0, ""},
+};
+
+class PathShortened : public ::testing::TestWithParam<SHORTCASE> {};
+
+} // namespace
+
+TEST_P(PathShortened, LeavesOutTheMiddleFolders) {
+  const SHORTCASE &c = GetParam();
+  EXPECT_EQ(Text(PATHS::Shortened(STRING(c.Path), CHARACTERS(c.Room))), c.Shown) << c.Path << " in " << c.Room;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PathShortened, ::testing::ValuesIn(SHORTCASES));

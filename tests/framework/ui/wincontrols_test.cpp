@@ -1,6 +1,8 @@
 // Controls on a real dialog: check notifications, list selections, creation in place of a placeholder.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "framework/ui/wincontrols_win32.h"
 #include "tests/framework/ui/testdialogs.h"
 #include "tests/framework/ui/uitest.h"
@@ -93,6 +95,35 @@ TEST_F(Controls, ClassTestsSeeTheStyleType) {
   EXPECT_FALSE(CONTROL(Dialog.Hwnd(), IDC_CHECKA).IsPushButton());
   EXPECT_TRUE(CONTROL(Dialog.Hwnd(), IDC_DROPLIST).IsDropdownList());
   EXPECT_FALSE(CONTROL(Dialog.Hwnd(), IDC_DROPLIST).IsDropdownCombo());
+}
+
+// The caption's width in the control's font, with the room its mark takes.
+LONG CaptionWidth(const CONTROL &radio, const std::string &text) {
+  HDC dc = GetDC(radio.Hwnd());
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(radio.Hwnd(), WM_GETFONT, 0, 0)));
+  SIZE size = {0, 0};
+  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(radio.Hwnd(), dc);
+  return size.cx + GetSystemMetrics(SM_CXMENUCHECK);
+}
+
+// A path that does not fit a radio button's caption loses folders from its middle, keeping its start and
+// its last folder; one that fits is shown whole.
+TEST_F(Controls, PathCaptionFitsTheControlWithTheStartAndTheLastFolder) {
+  const int width = 400;
+  CONTROL radio(Dialog.Hwnd(), 951, "BUTTON", BS_AUTORADIOBUTTON | WS_VISIBLE, 0, 0, width, 16, "", 0);
+  radio.SetPathCaption(STRING("In the folder ("), STRING("C:\\QOR\\Userfiles"), STRING(")"));
+  EXPECT_STREQ(radio.GetText().Ptr(), "In the folder (C:\\QOR\\Userfiles)");
+
+  const std::string path = "C:\\Programme\\OrLix Software\\Terminal Emulation\\QOR\\Benutzerdateien";
+  ASSERT_GT(CaptionWidth(radio, "Im Programmordner (" + path + ")"), width) << "the whole caption must not fit";
+  radio.SetPathCaption(STRING("Im Programmordner ("), STRING(path.c_str()), STRING(")"));
+  std::string shown = radio.GetText().Ptr();
+  EXPECT_EQ(shown.rfind("Im Programmordner (C:\\Programme\\", 0), 0u) << shown;
+  EXPECT_NE(shown.find("\\...\\"), std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - 17), "\\Benutzerdateien)") << shown;
+  EXPECT_LE(CaptionWidth(radio, shown), width) << shown;
 }
 
 } // namespace
