@@ -97,6 +97,17 @@ void SendClosingEvents(int completed) {
     fpNewSetupHook(2, completed, 0, 0, 0, nullptr);
 }
 
+// The group's window works in the system folder, not in the group: a process's working folder stays in use
+// while it runs, and an uninstall could then never remove the group while the window is open.
+void OpenProgramGroup() {
+  char system[MAX_PATH] = "";
+  UINT length = GetSystemDirectoryA(system, sizeof(system));
+  HINSTANCE rc = ShellExecuteA(nullptr, "open", ProgramGroupDir.Ptr(), nullptr,
+                               length > 0 && length < sizeof(system) ? system : nullptr, SW_SHOWNORMAL);
+  LOGIT("SETUP::InstallSession opened the program group %s rc= %d\n", ProgramGroupDir.Ptr(),
+        static_cast<int>(reinterpret_cast<intptr_t>(rc)));
+}
+
 void CloseCompletedInstall() {
   const STRING &appname = SetupCfg.Get("AppName");
   if (!CfgNumber(SetupCfg, "NoFinalPopup")) {
@@ -105,7 +116,7 @@ void CloseCompletedInstall() {
     InfoMsgBox(nullptr, (Text(IDS_MSGBOX_TITLE) + " " + appname).Ptr(), message.Ptr());
   }
   if (!(appname == "QOR") && !ProgramGroupDir.IsEmpty() && OSYS::IsFolder(ProgramGroupDir.Ptr()))
-    ShellExecuteA(nullptr, "open", ProgramGroupDir.Ptr(), nullptr, ProgramGroupDir.Ptr(), SW_SHOWNORMAL);
+    OpenProgramGroup();
   if (fpNewSetupHook)
     fpNewSetupHook(13, 1, 0, 0, 0, nullptr);
 }

@@ -135,7 +135,7 @@ BOOL REMOVEWORKER::IsProtected(const STRING &field) const {
   return FALSE;
 }
 
-// The recorded files, then the recorded folders that are empty now, innermost first.
+// The recorded files, then the folders they leave empty.
 void REMOVEWORKER::RemoveFiles() {
   STRING field;
   int count = 0;
@@ -144,11 +144,21 @@ void REMOVEWORKER::RemoveFiles() {
       continue;
     DeleteRecordedFile(RecordedPath(UninstallDir, field));
   }
+  RemoveEmptyFolders(count);
+}
+
+// Each recorded folder entry and each folder on the way to a recorded file, innermost first, while it is
+// empty; last the install folder itself. Walking every field's folders from the end of the list, a folder
+// is tried again after the last of its inner folders.
+void REMOVEWORKER::RemoveEmptyFolders(int count) {
   for (int i = count - 1; i >= 0; i--) {
-    field = Field(Lists.Files, i);
-    if (!field.IsEmpty())
-      RemoveEmptyFolder(RecordedPath(UninstallDir, field));
+    STRING field = Field(Lists.Files, i);
+    // Only a relative name walks up to the empty text; a root would be its own folder for ever.
+    for (STRING folder = StaysInside(field) ? field : STRING(); !folder.IsEmpty(); folder = PATHS::FolderOf(folder))
+      RemoveEmptyFolder(RecordedPath(UninstallDir, folder));
   }
+  if (MayDeleteTree(UninstallDir) && RemoveEmptyFolder(FILENAME::Literal(UninstallDir)))
+    LOGIT("SETUP::RemoveWorker removed the empty install folder '%s'\n", UninstallDir.Ptr());
 }
 
 void REMOVEWORKER::RemoveGroup() {

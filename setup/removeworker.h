@@ -41,6 +41,7 @@ private:
   void SendEndEvents();
   void StopService();
   void RemoveFiles();
+  void RemoveEmptyFolders(int count);
   BOOL IsProtected(const STRING &field) const;
   void RemoveGroup();
   void RemoveDesktopShortcuts();

@@ -8,6 +8,7 @@
   slow/   one large member that takes the engine a while
   empty/  a valid archive without members
   demo/   a small product (a file, a folder with a file), for the install session's tests
+  nested/ a product whose files all go again: a folder entry, and folders only named on the way to a file
   qor/    the terminal emulator QOR: its program (STANDIN under the name "qor.exe") and a file
 
 Manifest lines: name, size, local time "YYYY-MM-DD hh:mm:ss", DOS attributes, CRC-32 (hex), separated
@@ -79,6 +80,12 @@ def main():
         member("readme.txt", b"Demo Notes keeps your notes at hand.\r\n", t1),
         member("docs/", b"", t1, 0),
         member("docs/guide.txt", b"Start Demo Notes from the Start menu.\r\n", t1),
+    ])
+    write(os.path.join(out, "nested"), "setup.fil", [
+        member("readme.txt", b"Demo Notes keeps your notes at hand.\r\n", t1),
+        member("docs/", b"", t1, 0),
+        member("docs/guide.txt", b"Start Demo Notes from the Start menu.\r\n", t1),
+        member("lib/plugins/spell.dll", b"spelling\r\n", t2),
     ])
     write(os.path.join(out, "qor"), "setup.fil", [
         member("qor.exe", service, t2),

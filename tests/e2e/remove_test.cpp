@@ -9,6 +9,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,37 +29,18 @@ using TESTSUPPORT::Env;
 using TESTSUPPORT::Lines;
 using TESTSUPPORT::FileExists;
 using TESTSUPPORT::FolderExists;
+using TESTSUPPORT::KeyExists;
 using TESTSUPPORT::ReadFile;
+using TESTSUPPORT::RegistryText;
+using TESTSUPPORT::ShellFolder;
 using TESTSUPPORT::WriteFile;
 using UIDRIVER::Control;
 
 const int TIMEOUT = 20000;
 const char UNINSTALLBASE[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
-std::string Shell(int csidl) {
-  char path[MAX_PATH] = "";
-  SHGetFolderPathA(nullptr, csidl | CSIDL_FLAG_DONT_VERIFY, nullptr, SHGFP_TYPE_CURRENT, path);
-  return path;
-}
-
 std::string Fixture(const char *path) { return Env("ORLIX_COPYFIXTURES") + "\\" + path; }
 std::string Screenshot(const char *name) { return Env("ORLIX_SCREENSHOT_DIR") + "\\" + name; }
-
-bool KeyExists(HKEY root, const std::string &key) {
-  HKEY hkey;
-  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &hkey) != ERROR_SUCCESS)
-    return false;
-  RegCloseKey(hkey);
-  return true;
-}
-
-std::string Value(HKEY root, const std::string &key, const char *name) {
-  char data[2048] = "";
-  DWORD size = sizeof(data) - 1;
-  if (RegGetValueA(root, key.c_str(), name, RRF_RT_REG_SZ, nullptr, data, &size) != ERROR_SUCCESS)
-    return "<none>";
-  return data;
-}
 
 void SetValue(HKEY root, const std::string &key, const char *name, const std::string &value) {
   HKEY hkey;
@@ -75,15 +57,15 @@ const char *const FILETYPEKEYS[] = {".dnoterm", "OrlixRemoveTest.Note"};
 // the removal page, each run as setup.exe in that folder.
 class PRODUCT {
 public:
-  explicit PRODUCT(const std::vector<std::string> &languages = {"english"})
+  explicit PRODUCT(const std::vector<std::string> &languages = {"english"}, const std::string &fixture = "full")
       : Key("OrlixRemoveTest" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++Count)),
         Group("Demo Notes Remove " + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(Count)),
         Setup(languages) {
     Target = Targets.Path() + "\\Demo Notes";
-    Desktop = Shell(CSIDL_DESKTOPDIRECTORY) + "\\Notes " + std::to_string(Count) + ".lnk";
-    GroupFolder = Shell(CSIDL_PROGRAMS) + "\\" + Group;
+    Desktop = ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\Notes " + std::to_string(Count) + ".lnk";
+    GroupFolder = ShellFolder(CSIDL_PROGRAMS) + "\\" + Group;
     for (const char *archive : {"setup.fil", "custom.fil"})
-      CopyFileA(Fixture((std::string("full\\") + archive).c_str()).c_str(), Setup.File(archive).c_str(), TRUE);
+      CopyFileA(Fixture((fixture + "\\" + archive).c_str()).c_str(), Setup.File(archive).c_str(), TRUE);
     Setup.AddTool("testhook.dll", "SETUPHOOK.dll");
     WriteFile(Setup.File("setup.cfg"),
               "AppName=Demo Notes\r\nAppVersion=2.5\r\nIniKey=" + Key + "\r\nStartmenuName=" + Group +
@@ -105,12 +87,16 @@ public:
   PRODUCT(const PRODUCT &) = delete;
   PRODUCT &operator=(const PRODUCT &) = delete;
 
+  // The copy page alone.
+  bool InstallFiles() {
+    return Run("copyrun.exe", "") && Next("Installing") &&
+           UIDRIVER::WaitForTextChange(Wizard, IDC_COPYPAGE_STATUS, "Copying files...", 120000) ==
+               "All files have been copied. Click Next to continue." &&
+           Next("Setup Complete") && Finish();
+  }
   // The copy page, then the program group page with a group of the user's and the desktop shortcut.
   bool Install() {
-    if (!Run("copyrun.exe", "") || !Next("Installing") ||
-        UIDRIVER::WaitForTextChange(Wizard, IDC_COPYPAGE_STATUS, "Copying files...", 120000) !=
-            "All files have been copied. Click Next to continue." ||
-        !Next("Setup Complete") || !Finish())
+    if (!InstallFiles())
       return false;
     return Run("startmenurun.exe", "") && Next("Start Menu and Desktop") &&
            UIDRIVER::Click(Wizard, IDC_STARTMENU_USER) && Next("Setup Complete") && Finish();
@@ -135,8 +121,8 @@ public:
   std::string Heading() const { return UIDRIVER::GetText(Control(Wizard, IDC_WIZARD_HEADING)); }
   bool Enabled(int id) const { return IsWindowEnabled(Control(Wizard, id)) != FALSE; }
   bool Visible(int id) const { return IsWindowVisible(Control(Wizard, id)) != FALSE; }
-  std::string In(const char *name) const { return Target + "\\" + name; }
-  std::string Record(const char *name) const { return Value(HKEY_LOCAL_MACHINE, UNINSTALLBASE + Key, name); }
+  std::string In(const char *name) const { return *name ? Target + "\\" + name : Target; }
+  std::string Record(const char *name) const { return RegistryText(HKEY_LOCAL_MACHINE, UNINSTALLBASE + Key, name); }
   bool Shot(const char *name) const { return UIDRIVER::SaveScreenshot(Wizard, Screenshot(name).c_str()); }
 
   // First made, last gone: the install and the removal both reach the stand-in.
@@ -201,7 +187,7 @@ TEST(Remove, ProgramOnlyRemovesExactlyWhatTheInstallRecorded) {
   ASSERT_TRUE(FileExists(product.GroupFolder + "\\Home page.url"));
   ASSERT_TRUE(FileExists(product.Desktop));
   ASSERT_EQ(firewall.List().size(), 1u);
-  ASSERT_EQ(Value(HKEY_CLASSES_ROOT, ".dnoterm", nullptr), "OrlixRemoveTest.Note");
+  ASSERT_EQ(RegistryText(HKEY_CLASSES_ROOT, ".dnoterm", nullptr), "OrlixRemoveTest.Note");
   // What the user added: a file and an empty folder in the group, a file and a folder in the product's.
   WriteFile(product.GroupFolder + "\\My notes.txt", "the user's");
   CreateDirectoryA((product.GroupFolder + "\\Old").c_str(), nullptr);
@@ -245,11 +231,11 @@ TEST(Remove, ProgramOnlyRemovesExactlyWhatTheInstallRecorded) {
   EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, "OrlixRemoveTest.Note"));
   EXPECT_TRUE(firewall.List().empty());
   EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, UNINSTALLBASE + product.Key));
-  EXPECT_EQ(Value(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", product.Key.c_str()),
+  EXPECT_EQ(RegistryText(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", product.Key.c_str()),
             "<none>");
   EXPECT_EQ(ConsoleOutput("uninstaller.exe --list").find(product.Group), std::string::npos);
   // Scope 0 keeps the user's settings.
-  EXPECT_EQ(Value(HKEY_CURRENT_USER, "Software\\Orlix\\" + product.Key, "ApplicationDataDir"), product.In("data"));
+  EXPECT_EQ(RegistryText(HKEY_CURRENT_USER, "Software\\Orlix\\" + product.Key, "ApplicationDataDir"), product.In("data"));
 
   // The service: stopped, then unregistered, each waited for, in the product's folder.
   std::vector<std::string> calls = Lines(ReadFile(servicelog));
@@ -271,6 +257,92 @@ TEST(Remove, ProgramOnlyRemovesExactlyWhatTheInstallRecorded) {
   EXPECT_EQ(hooks.Threads[8], hooks.Threads[0]);
 }
 
+struct EMPTIEDCASE {
+  const char *Name;
+  const char *UserFile;   // a file the user added below the install folder, or NULL
+  bool LinkedDocs;        // the user put a link to an empty folder of theirs in the place of "docs"
+  const char *const *Gone;
+  const char *const *Kept;
+};
+
+// Folders below the install folder; "" is the install folder itself.
+const char *const NOTHING[] = {nullptr};
+const char *const ALLFOLDERS[] = {"docs", "lib\\plugins", "lib", "", nullptr};
+const char *const OURFOLDERS[] = {"docs", "lib\\plugins", "lib", nullptr};
+const char *const INNERFOLDERS[] = {"docs", "lib\\plugins", nullptr};
+const char *const USERSFOLDERS[] = {"lib", "", nullptr};
+const char *const LIBFOLDERS[] = {"lib\\plugins", "lib", nullptr};
+const char *const INSTALLFOLDER[] = {"", nullptr};
+
+class EmptiedFolders : public ::testing::TestWithParam<EMPTIEDCASE> {};
+
+// Scope 0 takes the folders the install made, those named only on the way to a file included, and the
+// install folder itself once nothing is left in them; whatever the user put there keeps its folders, and
+// a link in the product's place is not followed to the user's empty folder.
+TEST_P(EmptiedFolders, ProgramOnlyTakesTheFoldersItLeftEmpty) {
+  const EMPTIEDCASE &c = GetParam();
+  PRODUCT product({"english"}, "nested");
+  ASSERT_TRUE(product.InstallFiles());
+  ASSERT_TRUE(FileExists(product.In("lib\\plugins\\spell.dll")));
+  if (c.UserFile)
+    WriteFile(product.In(c.UserFile), "the user's");
+  TESTSUPPORT::TEMPFOLDER users;
+  std::unique_ptr<TESTSUPPORT::FOLDERLINK> link;
+  if (c.LinkedDocs) {
+    DeleteFileA(product.In("docs\\guide.txt").c_str());
+    RemoveDirectoryA(product.In("docs").c_str());
+    link = std::make_unique<TESTSUPPORT::FOLDERLINK>(product.In("docs"), users.Path());
+    if (!link->Made)
+      GTEST_SKIP() << "no folder link on this system";
+  }
+
+  ASSERT_TRUE(product.Remove(0));
+  EXPECT_TRUE(product.Finish());
+  for (const char *const *name = c.Gone; *name; name++)
+    EXPECT_FALSE(FolderExists(product.In(*name))) << *name;
+  for (const char *const *name = c.Kept; *name; name++)
+    EXPECT_TRUE(FolderExists(product.In(*name))) << *name;
+  EXPECT_FALSE(FileExists(product.In("readme.txt")));
+  if (c.UserFile) {
+    EXPECT_EQ(ReadFile(product.In(c.UserFile)), "the user's");
+  }
+  EXPECT_TRUE(FolderExists(users.Path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EmptiedFolders,
+    ::testing::Values(EMPTIEDCASE{"all_ours", nullptr, false, ALLFOLDERS, NOTHING},
+                      EMPTIEDCASE{"users_file", "lib\\my words.txt", false, INNERFOLDERS, USERSFOLDERS},
+                      EMPTIEDCASE{"users_file_beside", "my notes.txt", false, OURFOLDERS, INSTALLFOLDER},
+                      EMPTIEDCASE{"linked_docs", nullptr, true, LIBFOLDERS, INSTALLFOLDER}),
+    [](const ::testing::TestParamInfo<EMPTIEDCASE> &info) { return std::string(info.param.Name); });
+
+bool IsEmptyFolder(const std::string &folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE)
+    return false;
+  bool empty = true;
+  do
+    empty = empty && (!strcmp(found.cFileName, ".") || !strcmp(found.cFileName, ".."));
+  while (FindNextFileA(search, &found));
+  FindClose(search);
+  return empty;
+}
+
+// A record edited to name an empty folder of the system's as the install folder: scope 0 leaves it.
+TEST(Remove, ProgramOnlyKeepsAnEmptyFolderOfTheSystems) {
+  std::string common = ShellFolder(CSIDL_COMMON_DOCUMENTS);
+  ASSERT_TRUE(IsEmptyFolder(common)) << common << " must exist and be empty for this test";
+  PRODUCT product({"english"}, "nested");
+  ASSERT_TRUE(product.InstallFiles());
+  SetValue(HKEY_LOCAL_MACHINE, UNINSTALLBASE + product.Key, "UninstallPath", common);
+  ASSERT_TRUE(product.Remove(0));
+  EXPECT_TRUE(product.Finish());
+  EXPECT_TRUE(FolderExists(common));
+  EXPECT_TRUE(FileExists(product.In("readme.txt")));
+}
+
 // Scope 1: the product folder and the product's data folder go, but a link inside the product folder
 // is not followed to the user's folder, and a data folder outside the product's two places stays.
 TEST(Remove, WiderScopeRemovesTheProductAndItsDataButNothingOfTheUsers) {
@@ -279,7 +351,7 @@ TEST(Remove, WiderScopeRemovesTheProductAndItsDataButNothingOfTheUsers) {
   TESTSUPPORT::TEMPFOLDER user;
   WriteFile(user.File("thesis.doc"), "the user's");
   TESTSUPPORT::FOLDERLINK link(product.In("documents"), user.Path());
-  std::string data = Shell(CSIDL_APPDATA) + "\\OrLix\\" + product.Key;
+  std::string data = ShellFolder(CSIDL_APPDATA) + "\\OrLix\\" + product.Key;
   SHCreateDirectoryExA(nullptr, data.c_str(), nullptr);
   WriteFile(data + "\\sessions.ini", "data");
   SetValue(HKEY_CURRENT_USER, "Software\\Orlix\\" + product.Key, "ApplicationDataDir", data);
@@ -306,7 +378,7 @@ TEST(Remove, WiderScopeRemovesTheProductAndItsDataButNothingOfTheUsers) {
 
 // A record edited to name a folder of the system or the user's, or a data folder elsewhere: no tree goes.
 TEST(Remove, WiderScopeDeletesNoTreeOutsideTheProduct) {
-  std::string profile = Shell(CSIDL_PROFILE);
+  std::string profile = ShellFolder(CSIDL_PROFILE);
   TESTSUPPORT::TEMPFOLDER elsewhere;
   WriteFile(elsewhere.File("keep.txt"), "keep");
   WriteFile(profile + "\\remove-test-keep.txt", "keep");
@@ -318,7 +390,7 @@ TEST(Remove, WiderScopeDeletesNoTreeOutsideTheProduct) {
     SetValue(HKEY_CURRENT_USER, "Software\\Orlix\\" + product.Key, "ApplicationDataDir", elsewhere.Path());
     ASSERT_TRUE(product.Remove(1));
     EXPECT_TRUE(product.Finish());
-    EXPECT_TRUE(FolderExists(Shell(CSIDL_WINDOWS)));
+    EXPECT_TRUE(FolderExists(ShellFolder(CSIDL_WINDOWS)));
     EXPECT_EQ(ReadFile(profile + "\\remove-test-keep.txt"), "keep");
     EXPECT_EQ(ReadFile(elsewhere.File("keep.txt")), "keep");
     // The product's own folder was not named, so its files stay too.

@@ -55,6 +55,10 @@ target_link_libraries(e2e_remove_test PRIVATE uidriver)
 add_dependencies(e2e_remove_test copyfixtures copyrun startmenurun removerun setup setupenglish setupgerman standin
   testhook fwstandin)
 set_tests_properties(e2e_remove_test PROPERTIES RESOURCE_LOCK firewall)
+# One product installed and removed again through the real setup.exe and the command its record names.
+orlix_test(e2e_uninstallchain_test e2e/uninstallchain_test.cpp e2e/setuprun.cpp)
+target_link_libraries(e2e_uninstallchain_test PRIVATE uidriver)
+add_dependencies(e2e_uninstallchain_test copyfixtures setup setupenglish setupgerman)
 # The uninstall's feedback page, mailing to the test run's mail server.
 orlix_test(e2e_feedback_test e2e/feedback_test.cpp e2e/setuprun.cpp)
 target_link_libraries(e2e_feedback_test PRIVATE uidriver)

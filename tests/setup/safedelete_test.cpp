@@ -18,14 +18,9 @@ namespace {
 using TESTSUPPORT::FileExists;
 using TESTSUPPORT::FolderExists;
 using TESTSUPPORT::ReadFile;
+using TESTSUPPORT::ShellFolder;
 using TESTSUPPORT::TEMPFOLDER;
 using TESTSUPPORT::WriteFile;
-
-std::string Shell(int csidl) {
-  char path[MAX_PATH] = "";
-  SHGetFolderPathA(nullptr, csidl | CSIDL_FLAG_DONT_VERIFY, nullptr, SHGFP_TYPE_CURRENT, path);
-  return path;
-}
 
 std::string Parent(const std::string &path) { return path.substr(0, path.find_last_of('\\')); }
 
@@ -66,29 +61,29 @@ TEST(SafeDelete, RecordedNamesStayInsideTheirFolder) {
 }
 
 TEST(SafeDelete, NoTreeThatIsOrHoldsAFolderOfTheSystemOrTheUsers) {
-  std::string profile = Shell(CSIDL_PROFILE);
+  std::string profile = ShellFolder(CSIDL_PROFILE);
   ASSERT_FALSE(profile.empty());
   std::string refused[] = {
       "C:\\",
       "C:",
       "C:\\.",
-      Shell(CSIDL_WINDOWS),
-      Shell(CSIDL_SYSTEM),
-      Shell(CSIDL_PROGRAM_FILES),
-      Shell(CSIDL_PROGRAM_FILES) + "\\Demo\\..",
-      Shell(CSIDL_PROGRAM_FILES_COMMON),
+      ShellFolder(CSIDL_WINDOWS),
+      ShellFolder(CSIDL_SYSTEM),
+      ShellFolder(CSIDL_PROGRAM_FILES),
+      ShellFolder(CSIDL_PROGRAM_FILES) + "\\Demo\\..",
+      ShellFolder(CSIDL_PROGRAM_FILES_COMMON),
       profile,
       profile + "\\",
       Parent(profile),
       Parent(profile) + "\\Someone Else",
-      Shell(CSIDL_DESKTOPDIRECTORY),
-      Shell(CSIDL_PERSONAL),
-      Shell(CSIDL_APPDATA),
-      Parent(Shell(CSIDL_APPDATA)),
-      Shell(CSIDL_LOCAL_APPDATA),
-      Shell(CSIDL_COMMON_APPDATA),
-      Shell(CSIDL_COMMON_DOCUMENTS),
-      Shell(CSIDL_PROGRAMS),
+      ShellFolder(CSIDL_DESKTOPDIRECTORY),
+      ShellFolder(CSIDL_PERSONAL),
+      ShellFolder(CSIDL_APPDATA),
+      Parent(ShellFolder(CSIDL_APPDATA)),
+      ShellFolder(CSIDL_LOCAL_APPDATA),
+      ShellFolder(CSIDL_COMMON_APPDATA),
+      ShellFolder(CSIDL_COMMON_DOCUMENTS),
+      ShellFolder(CSIDL_PROGRAMS),
       "Demo",
       "",
   };
@@ -96,17 +91,17 @@ TEST(SafeDelete, NoTreeThatIsOrHoldsAFolderOfTheSystemOrTheUsers) {
     EXPECT_FALSE(MayDeleteTree(path.c_str())) << path;
     EXPECT_FALSE(DeleteProductTree(path.c_str())) << path;
   }
-  for (const std::string &path : {Shell(CSIDL_PROGRAM_FILES) + "\\Demo Notes", Shell(CSIDL_APPDATA) + "\\OrLix\\Demo",
-                                  Shell(CSIDL_COMMON_APPDATA) + "\\Tundo\\Parvolance", std::string("C:\\Demo")})
+  for (const std::string &path : {ShellFolder(CSIDL_PROGRAM_FILES) + "\\Demo Notes", ShellFolder(CSIDL_APPDATA) + "\\OrLix\\Demo",
+                                  ShellFolder(CSIDL_COMMON_APPDATA) + "\\Tundo\\Parvolance", std::string("C:\\Demo")})
     EXPECT_TRUE(MayDeleteTree(path.c_str())) << path;
 }
 
 TEST(SafeDelete, ProgramGroupsOnlyBelowAProgramsFolder) {
-  std::string programs = Shell(CSIDL_PROGRAMS), common = Shell(CSIDL_COMMON_PROGRAMS);
+  std::string programs = ShellFolder(CSIDL_PROGRAMS), common = ShellFolder(CSIDL_COMMON_PROGRAMS);
   EXPECT_TRUE(IsProgramGroup((programs + "\\Demo Notes").c_str()));
   EXPECT_TRUE(IsProgramGroup((common + "\\Demo Notes\\Tools").c_str()));
   for (const std::string &path : {programs, programs + "\\", common, Parent(programs), programs + "\\Demo\\..",
-                                  Shell(CSIDL_DESKTOPDIRECTORY) + "\\Demo", std::string("Demo Notes")})
+                                  ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\Demo", std::string("Demo Notes")})
     EXPECT_FALSE(IsProgramGroup(path.c_str())) << path;
 }
 

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -83,6 +85,28 @@ std::string Env(const char *name) {
   char value[1024];
   DWORD n = GetEnvironmentVariableA(name, value, sizeof(value));
   return n > 0 && n < sizeof(value) ? std::string(value) : std::string();
+}
+
+std::string ShellFolder(int csidl) {
+  char path[MAX_PATH] = "";
+  SHGetFolderPathA(nullptr, csidl | CSIDL_FLAG_DONT_VERIFY, nullptr, SHGFP_TYPE_CURRENT, path);
+  return path;
+}
+
+bool KeyExists(HKEY root, const std::string &key) {
+  HKEY hkey;
+  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &hkey) != ERROR_SUCCESS)
+    return false;
+  RegCloseKey(hkey);
+  return true;
+}
+
+std::string RegistryText(HKEY root, const std::string &key, const char *name) {
+  char data[4096] = "";
+  DWORD size = sizeof(data) - 1;
+  if (RegGetValueA(root, key.c_str(), name, RRF_RT_REG_SZ, nullptr, data, &size) != ERROR_SUCCESS)
+    return "<none>";
+  return data;
 }
 
 std::vector<std::string> Lines(const std::string &text) {

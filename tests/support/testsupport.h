@@ -61,6 +61,12 @@ std::vector<std::string> Lines(const std::string &text);
 // An environment variable of the test run, such as ORLIX_DIST_DIR; empty when unset.
 std::string Env(const char *name);
 
+// The shell's folder csidl (CSIDL_PROGRAMS, ...), whether it exists or not.
+std::string ShellFolder(int csidl);
+bool KeyExists(HKEY root, const std::string &key);
+// A text value of a registry key; "<none>" when it cannot be read.
+std::string RegistryText(HKEY root, const std::string &key, const char *name);
+
 } // namespace TESTSUPPORT
 
 namespace TESTSUPPORT {
