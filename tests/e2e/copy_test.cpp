@@ -30,9 +30,9 @@ using TESTSUPPORT::ConsoleOutput;
 using TESTSUPPORT::CopyFixture;
 using TESTSUPPORT::Env;
 using TESTSUPPORT::ENVVAR;
+using TESTSUPPORT::KeyExists;
 using TESTSUPPORT::Lines;
 using TESTSUPPORT::ReadFile;
-using TESTSUPPORT::RegistryKeyExists;
 using TESTSUPPORT::RegistryText;
 using TESTSUPPORT::TESTPRODUCT;
 using TESTSUPPORT::WriteFile;
@@ -307,8 +307,8 @@ TEST(Copy, FullInstallMatchesTheArchivesAndWritesTheRecord) {
             "\"" + target + "\\notes.exe\" \"%1\"");
   EXPECT_EQ(RegistryText(HKEY_CLASSES_ROOT, "OrlixCopyTest.Note\\Shell\\edit\\command"), "notepad \"%1\"");
   EXPECT_EQ(RegistryText(HKEY_CLASSES_ROOT, "OrlixCopyTest.Plain\\DefaultIcon"), target + "\\bin/tool.dll,1");
-  EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, "OrlixCopyTest.Plain\\Shell\\open"));
-  EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, ".dnotec"));
+  EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, "OrlixCopyTest.Plain\\Shell\\open"));
+  EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, ".dnotec"));
 
   // The service: stopped before the copy replaced its file, started again from the new file.
   EXPECT_TRUE(service.Ended());
@@ -468,7 +468,7 @@ TEST_P(MissingPayload, ShowsAnErrorAndRecordsNothing) {
   ASSERT_TRUE(UIDRIVER::WaitForEnabled(run.Wizard, IDC_WIZARD_BACK, TIMEOUT));
   EXPECT_FALSE(run.Enabled(IDC_WIZARD_NEXT));
   EXPECT_TRUE(run.Record().empty());
-  EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE, run.RecordKey()));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, run.RecordKey()));
   UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL);
   HWND ask = run.Box();
   ASSERT_TRUE(ask);

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "tests/support/registryvalues.h"
 #include "tests/support/testsupport.h"
 
 namespace TESTSUPPORT {
@@ -34,7 +33,9 @@ public:
   std::string RecordKey() const { return UNINSTALLKEYS + Key; }
   REGVALUES Record() const { return RegistryValues(HKEY_LOCAL_MACHINE, RecordKey()); }
   // A value of the uninstall record; "<none>" when it is missing.
-  std::string Record(const std::string &name) const { return RegistryText(HKEY_LOCAL_MACHINE, RecordKey(), name); }
+  std::string Record(const std::string &name) const {
+    return RegistryText(HKEY_LOCAL_MACHINE, RecordKey(), name.c_str());
+  }
   bool WriteRecord(const REGVALUES &values) const {
     return WriteRegistryTexts(HKEY_LOCAL_MACHINE, RecordKey(), values);
   }
