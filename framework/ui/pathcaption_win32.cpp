@@ -1,4 +1,5 @@
 // A control's caption holding a path: measured in the control's own font against its width.
+#include "framework/app/orlix.h"
 #include "framework/os/owned.h"
 #include "framework/text/paths.h"
 #include "framework/ui/wincontrols_win32.h"
@@ -44,5 +45,9 @@ private:
 
 void CONTROL::SetPathCaption(const STRING &before, const STRING &path, const STRING &after) {
   CAPTIONROOM room(hWnd, before, after);
-  SetText((before + PATHS::Shortened(path, room) + after).Ptr());
+  STRING shown = PATHS::Shortened(path, room);
+  LOGIT("CONTROL::SetPathCaption %d: %s\n", Id, shown.Ptr());
+  // An "&" in a folder's name is part of the name, not the mark of a shortcut key.
+  shown.Replace("&", "&&", TRUE);
+  SetText((before + shown + after).Ptr());
 }

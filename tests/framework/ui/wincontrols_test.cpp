@@ -115,6 +115,8 @@ TEST_F(Controls, PathCaptionFitsTheControlWithTheStartAndTheLastFolder) {
   CONTROL radio(Dialog.Hwnd(), 951, "BUTTON", BS_AUTORADIOBUTTON | WS_VISIBLE, 0, 0, width, 16, "", 0);
   radio.SetPathCaption(STRING("In the folder ("), STRING("C:\\QOR\\Userfiles"), STRING(")"));
   EXPECT_STREQ(radio.GetText().Ptr(), "In the folder (C:\\QOR\\Userfiles)");
+  radio.SetPathCaption(STRING("In the &folder ("), STRING("C:\\R&D\\QOR"), STRING(")"));
+  EXPECT_STREQ(radio.GetText().Ptr(), "In the &folder (C:\\R&&D\\QOR)") << "the folder's own & is shown";
 
   const std::string path = "C:\\Programme\\OrLix Software\\Terminal Emulation\\QOR\\Benutzerdateien";
   ASSERT_GT(CaptionWidth(radio, "Im Programmordner (" + path + ")"), width) << "the whole caption must not fit";
