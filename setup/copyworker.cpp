@@ -15,6 +15,7 @@
 #include "setup/askoverwrite.h"
 #include "setup/filetypes.h"
 #include "setup/installpaths.h"
+#include "setup/setupdialog.h"
 #include "setup/setupstate.h"
 #include "unzip/unzip.h"
 #include "unzip/unzipper.h"
@@ -31,7 +32,6 @@ const char NOLIST[] = "<NULL>";
 
 const int HOOKEVENT_COPYSTART = 7;
 const int HOOKEVENT_COPYDONE = 8;
-const int WIZARD_MSG_FOCUS = WM_USER + 9;
 const int COMPLETEPAUSE = 500;
 
 STRING Message(int id, const STRING &file) {
@@ -218,11 +218,9 @@ void COPYWORKER::Complete(BOOL autonext) {
   EnableButton(IDC_WIZARD_NEXT);
   if (autonext)
     return;
+  // The status comes last: once it says so, Next is ready for Enter.
+  SendMessageA(Windows.Wizard, SETUPDIALOG_MSG_FOCUS, IDC_WIZARD_NEXT, 0);
   SetStatus(IDS_COPY_STATUS_DONE);
-  HWND next = GetDlgItem(Windows.Wizard, IDC_WIZARD_NEXT);
-  SendMessageA(next, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-  InvalidateRect(next, nullptr, TRUE);
-  SendMessageA(Windows.Wizard, WIZARD_MSG_FOCUS, IDC_WIZARD_NEXT, 0);
 }
 
 // An abandoned copy never moves on: the user goes back or cancels.

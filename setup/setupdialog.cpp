@@ -11,7 +11,6 @@
 
 namespace {
 
-const int WIZARD_MSG_FOCUS = WM_USER + 9; // wParam: the id of the control that receives the focus
 const int HEADING_POINTS = 9;
 
 // The wizard's reports name this source and line, whatever file holds the code.
@@ -42,6 +41,15 @@ HFONT CreateArialBold(HWND window, int points) {
   ReleaseDC(window, dc);
   return CreateFontA(height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
+}
+
+const int WIZARD_BUTTONS[] = {IDC_WIZARD_BACK, IDC_WIZARD_NEXT, IDC_WIZARD_CANCEL};
+
+BOOL IsWizardButton(int id) {
+  for (int button : WIZARD_BUTTONS)
+    if (button == id)
+      return TRUE;
+  return FALSE;
 }
 
 // What the wizard does after a page returned: its position and whether to ask or finish.
@@ -103,8 +111,12 @@ LRESULT SETUPDIALOGBOX::DlgProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     // Enter acts as Next.
     wParam = MAKEWPARAM(IDC_WIZARD_NEXT, HIWORD(wParam));
     lParam = reinterpret_cast<LPARAM>(GetDlgItem(hWnd, IDC_WIZARD_NEXT));
-  } else if (msg == static_cast<UINT>(WIZARD_MSG_FOCUS)) {
-    SendMessageA(hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(hWnd, static_cast<int>(wParam))), TRUE);
+  } else if (msg == static_cast<UINT>(SETUPDIALOG_MSG_FOCUS)) {
+    int id = static_cast<int>(wParam);
+    if (IsWizardButton(id))
+      SetDefaultButton(id);
+    else
+      SendMessageA(hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(hWnd, id)), TRUE);
   }
   return DATADIALOGBOX::DlgProc(msg, wParam, lParam);
 }
@@ -157,13 +169,13 @@ int SETUPDIALOGBOX::RunPage() {
 
 void SETUPDIALOGBOX::ShowButton(int id, BOOL show) { CONTROL(hWnd, id).Show(show); }
 
-// The dialog manager moves the default-button style and takes the id Enter reports.
+// The dialog manager takes the id Enter reports, but takes the default-button style only from the button
+// it knows as the default: a button that had the focus meanwhile would keep its thick border.
 void SETUPDIALOGBOX::SetDefaultButton(int id) {
   SendMessageA(hWnd, DM_SETDEFID, static_cast<WPARAM>(id), 0);
-  HWND button = GetDlgItem(hWnd, id);
-  SendMessageA(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-  InvalidateRect(button, nullptr, TRUE);
-  SendMessageA(hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(button), TRUE);
+  for (int other : WIZARD_BUTTONS)
+    SendDlgItemMessageA(hWnd, other, BM_SETSTYLE, other == id ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  SendMessageA(hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(hWnd, id)), TRUE);
 }
 
 void SETUPDIALOGBOX::SetButtons(int index, BOOL final) {
@@ -177,8 +189,6 @@ void SETUPDIALOGBOX::SetButtons(int index, BOOL final) {
   }
   // A final page left with Back hands the buttons back as they were.
   cancel.SetText(CancelLabel.Ptr());
-  SendMessageA(cancel.Hwnd(), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-  SendDlgItemMessageA(hWnd, IDC_WIZARD_BACK, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
   ShowButton(IDC_WIZARD_BACK, index != 0);
   ShowButton(IDC_WIZARD_NEXT, TRUE);
   SetDefaultButton(IDC_WIZARD_NEXT);

@@ -16,6 +16,10 @@
 #define SETUPDIALOG_CANCEL 0
 #define SETUPDIALOG_SKIP (-1)
 
+// Sent to the wizard from a page's worker thread: wParam is the id of the control that receives the
+// focus; a wizard button that receives it becomes the one default button.
+#define SETUPDIALOG_MSG_FOCUS (WM_USER + 9)
+
 // Hook events sent through fpStepHook before and after each page.
 #define SETUPHOOK_EVENT_BEFOREPAGE 5
 #define SETUPHOOK_EVENT_AFTERPAGE 6

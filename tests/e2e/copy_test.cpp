@@ -18,82 +18,30 @@
 #include "lang/resource_ids.h"
 #include "tests/e2e/setuprun.h"
 #include "tests/support/childprocess.h"
+#include "tests/support/testproduct.h"
 #include "tests/support/testsupport.h"
 #include "tools/uidriver/uidriver.h"
 #include "unzip/crc32.h"
 
 namespace {
 
+using TESTSUPPORT::CfgPath;
 using TESTSUPPORT::ConsoleOutput;
-using TESTSUPPORT::ENVVAR;
+using TESTSUPPORT::CopyFixture;
 using TESTSUPPORT::Env;
+using TESTSUPPORT::ENVVAR;
+using TESTSUPPORT::KeyExists;
 using TESTSUPPORT::Lines;
 using TESTSUPPORT::ReadFile;
+using TESTSUPPORT::RegistryText;
+using TESTSUPPORT::TESTPRODUCT;
 using TESTSUPPORT::WriteFile;
 using UIDRIVER::Control;
 using UIDRIVER::GetText;
 
 const int TIMEOUT = 20000;
-const char UNINSTALLBASE[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
-std::string Fixture(const char *path) { return Env("ORLIX_COPYFIXTURES") + "\\" + path; }
 std::string Screenshot(const char *name) { return Env("ORLIX_SCREENSHOT_DIR") + "\\" + name; }
-
-void DeleteTree(const std::string &folder) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = found.cFileName, path = folder + "\\" + name;
-      if (name == "." || name == "..")
-        continue;
-      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        DeleteTree(path);
-      else
-        DeleteFileA(path.c_str());
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
-
-// The values of a key in the order the registry keeps them; empty when the key is missing.
-std::vector<std::pair<std::string, std::string>> Values(HKEY root, const std::string &key) {
-  std::vector<std::pair<std::string, std::string>> values;
-  HKEY hkey;
-  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &hkey) != ERROR_SUCCESS)
-    return values;
-  for (DWORD i = 0;; i++) {
-    char name[256];
-    BYTE data[8192];
-    DWORD namesize = sizeof(name), datasize = sizeof(data), type = 0;
-    if (RegEnumValueA(hkey, i, name, &namesize, nullptr, &type, data, &datasize) != ERROR_SUCCESS)
-      break;
-    std::string text(reinterpret_cast<char *>(data), datasize);
-    while (!text.empty() && text.back() == '\0')
-      text.pop_back();
-    values.push_back({std::string(name) + (type == REG_SZ ? "" : "(not REG_SZ)"), text});
-  }
-  RegCloseKey(hkey);
-  return values;
-}
-
-bool KeyExists(HKEY root, const std::string &key) {
-  HKEY hkey;
-  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &hkey) != ERROR_SUCCESS)
-    return false;
-  RegCloseKey(hkey);
-  return true;
-}
-
-// The value name of key (the default value when name is empty); "<none>" when it is missing.
-std::string DefaultValue(HKEY root, const std::string &key, const std::string &name = std::string()) {
-  for (const auto &value : Values(root, key))
-    if (value.first == name)
-      return value.second;
-  return "<none>";
-}
 
 // The text of a message box with its layout's line breaks taken out.
 std::string Flat(const std::string &text) {
@@ -107,33 +55,16 @@ std::string Flat(const std::string &text) {
   return single;
 }
 
-// A path as a value of setup.cfg, whose backslashes are doubled.
-std::string CfgPath(const std::string &path) {
-  std::string text;
-  for (char c : path)
-    text += c == '\\' ? std::string("\\\\") : std::string(1, c);
-  return text;
-}
-
-// setup.exe installing from a distribution folder: the product key and target folder of one test. The
-// wizard is walked from the welcome page through the folder page to the copy page and on to its end.
-class COPYRUN {
+// setup.exe installing a test product from a distribution folder. The wizard is walked from the welcome
+// page through the folder page to the copy page and on to its end.
+class COPYRUN : public TESTPRODUCT {
 public:
-  COPYRUN() : Key("OrlixCopyTest" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++Count)) {
-    Target = Targets.Path() + "\\Demo Notes";
-  }
-  ~COPYRUN() {
-    Setup.Wait(5000);
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, (UNINSTALLBASE + Key).c_str());
-    DeleteTree(Target);
-  }
+  COPYRUN() : TESTPRODUCT("OrlixCopyTest") {}
+  ~COPYRUN() { Setup.Wait(5000); }
   COPYRUN(const COPYRUN &) = delete;
   COPYRUN &operator=(const COPYRUN &) = delete;
 
-  void Payload(const char *fixture) {
-    for (const char *archive : {"setup.fil", "custom.fil"})
-      CopyFileA(Fixture((std::string(fixture) + "\\" + archive).c_str()).c_str(), Setup.File(archive).c_str(), TRUE);
-  }
+  void Payload(const char *fixture) { TESTSUPPORT::CopyPayload(fixture, Setup.Path()); }
   // The product's setup.cfg with lines added; its keys skip the licence and program-group pages.
   void Config(const std::string &lines) {
     WriteFile(Setup.File("setup.cfg"), "AppName=Demo Notes\r\nAppVersion=2.5\r\nIniKey=" + Key + "\r\nInstallPath=*" +
@@ -148,13 +79,8 @@ public:
   bool StartCopy() {
     if (GetFileAttributesA(Target.c_str()) != INVALID_FILE_ATTRIBUTES)
       Earlier();
-    if (!Setup.Start("/NOASSERT"))
-      return false;
-    Wizard = UIDRIVER::WaitForWindow(nullptr, "#32770", Setup.ProcessId(), TIMEOUT);
-    if (!Wizard || UIDRIVER::WaitForTextChange(Wizard, IDC_WIZARD_HEADING, "", TIMEOUT).empty() ||
-        !UIDRIVER::WaitForIdle(Wizard, TIMEOUT))
-      return false;
-    return Next("Installation Folder") && Next("Installing");
+    Wizard = Setup.StartWizard("/NOASSERT", TIMEOUT);
+    return Wizard && Next("Installation Folder") && Next("Installing");
   }
   // Clicks Next and tells whether the page that follows has the heading expected.
   bool Next(const std::string &expected) {
@@ -188,34 +114,14 @@ public:
     EXPECT_TRUE(Setup.Boxes().empty()) << Setup.Boxes()[0];
     return code;
   }
-  std::vector<std::pair<std::string, std::string>> Record() const {
-    return Values(HKEY_LOCAL_MACHINE, UNINSTALLBASE + Key);
-  }
   bool Shot(const char *name) const { return UIDRIVER::SaveScreenshot(Wizard, Screenshot(name).c_str()); }
 
-  std::string Key;
-  std::string Target;
   SETUPRUN Setup;
   HWND Wizard = nullptr;
 
 private:
-  void Earlier() {
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, (UNINSTALLBASE + Key).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
-      return;
-    for (const std::pair<const char *, std::string> &value :
-         {std::make_pair("UninstallPath", Target), std::make_pair("DisplayVersion", std::string("2.0"))})
-      RegSetValueExA(key, value.first, 0, REG_SZ, reinterpret_cast<const BYTE *>(value.second.c_str()),
-                     static_cast<DWORD>(value.second.size() + 1));
-    RegCloseKey(key);
-  }
-
-  TESTSUPPORT::TEMPFOLDER Targets;
-  static int Count;
+  void Earlier() { WriteRecord({{"UninstallPath", Target}, {"DisplayVersion", "2.0"}}); }
 };
-
-int COPYRUN::Count = 0;
 
 struct MANIFESTENTRY {
   std::string Name;
@@ -227,7 +133,7 @@ struct MANIFESTENTRY {
 
 std::vector<MANIFESTENTRY> Manifest(const char *fixture) {
   std::vector<MANIFESTENTRY> entries;
-  std::istringstream lines(ReadFile(Fixture(fixture)));
+  std::istringstream lines(ReadFile(CopyFixture(fixture)));
   std::string line;
   while (std::getline(lines, line)) {
     std::istringstream fields(line);
@@ -351,6 +257,8 @@ TEST(Copy, FullInstallMatchesTheArchivesAndWritesTheRecord) {
   EXPECT_EQ(SendMessageA(Control(run.Wizard, IDC_COPYPAGE_PROGRESS), PBM_GETPOS, 0, 0), 100);
   EXPECT_TRUE(run.Enabled(IDC_WIZARD_NEXT) && run.Enabled(IDC_WIZARD_CANCEL));
   EXPECT_EQ(UIDRIVER::FocusedControl(run.Wizard), Control(run.Wizard, IDC_WIZARD_NEXT));
+  // Cancel had the focus while the copy ran: it gives up the default look with it.
+  EXPECT_EQ(UIDRIVER::DefaultButtons(run.Wizard), std::vector<int>{IDC_WIZARD_NEXT});
   EXPECT_EQ(run.Finish(), 0);
 
   // The tree, member by member; the protected file kept, the placeholder gone, its folder there.
@@ -392,13 +300,13 @@ TEST(Copy, FullInstallMatchesTheArchivesAndWritesTheRecord) {
   EXPECT_EQ(written, record);
 
   // File types: the open command quoted, no open verb for {null}, the incomplete field ignored.
-  EXPECT_EQ(DefaultValue(HKEY_CLASSES_ROOT, ".dnotea"), "OrlixCopyTest.Note");
-  EXPECT_EQ(DefaultValue(HKEY_CLASSES_ROOT, "OrlixCopyTest.Note"), "Demo Note");
-  EXPECT_EQ(DefaultValue(HKEY_CLASSES_ROOT, "OrlixCopyTest.Note\\DefaultIcon"), target + "\\notes.exe,0");
-  EXPECT_EQ(DefaultValue(HKEY_CLASSES_ROOT, "OrlixCopyTest.Note\\Shell\\open\\command"),
+  EXPECT_EQ(RegistryText(HKEY_CLASSES_ROOT, ".dnotea"), "OrlixCopyTest.Note");
+  EXPECT_EQ(RegistryText(HKEY_CLASSES_ROOT, "OrlixCopyTest.Note"), "Demo Note");
+  EXPECT_EQ(RegistryText(HKEY_CLASSES_ROOT, "OrlixCopyTest.Note\\DefaultIcon"), target + "\\notes.exe,0");
+  EXPECT_EQ(RegistryText(HKEY_CLASSES_ROOT, "OrlixCopyTest.Note\\Shell\\open\\command"),
             "\"" + target + "\\notes.exe\" \"%1\"");
-  EXPECT_EQ(DefaultValue(HKEY_CLASSES_ROOT, "OrlixCopyTest.Note\\Shell\\edit\\command"), "notepad \"%1\"");
-  EXPECT_EQ(DefaultValue(HKEY_CLASSES_ROOT, "OrlixCopyTest.Plain\\DefaultIcon"), target + "\\bin/tool.dll,1");
+  EXPECT_EQ(RegistryText(HKEY_CLASSES_ROOT, "OrlixCopyTest.Note\\Shell\\edit\\command"), "notepad \"%1\"");
+  EXPECT_EQ(RegistryText(HKEY_CLASSES_ROOT, "OrlixCopyTest.Plain\\DefaultIcon"), target + "\\bin/tool.dll,1");
   EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, "OrlixCopyTest.Plain\\Shell\\open"));
   EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, ".dnotec"));
 
@@ -495,7 +403,7 @@ TEST(Copy, FailedServiceStopGivesNoStartAndNoCopyCompleteMovesOn) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].rfind("/STOP | ", 0), 0u);
   EXPECT_EQ(ReadFile(run.Target + "\\b.txt"), "second\r\n");
-  EXPECT_EQ(DefaultValue(HKEY_LOCAL_MACHINE, UNINSTALLBASE + run.Key, "UninstallFiles"), "a.txt|b.txt|c.txt");
+  EXPECT_EQ(run.Record("UninstallFiles"), "a.txt|b.txt|c.txt");
 }
 
 // A member that cannot be written asks; No abandons with nothing recorded and only Back and Cancel to
@@ -523,7 +431,7 @@ TEST(Copy, LockedMemberAsksAndNoAbandonsWhileRetryCompletes) {
   EXPECT_EQ(run.Heading(), "Installing") << "an abandoned copy does not move on";
   EXPECT_TRUE(run.Enabled(IDC_WIZARD_BACK));
   EXPECT_FALSE(run.Enabled(IDC_WIZARD_NEXT));
-  EXPECT_EQ(DefaultValue(HKEY_LOCAL_MACHINE, UNINSTALLBASE + run.Key, "UninstallFiles"), "<none>");
+  EXPECT_EQ(run.Record("UninstallFiles"), "<none>");
   EXPECT_TRUE(run.Shot("copy-english-abandoned.png"));
 
   ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_BACK));
@@ -537,7 +445,7 @@ TEST(Copy, LockedMemberAsksAndNoAbandonsWhileRetryCompletes) {
   EXPECT_EQ(run.NextHeading("Installing"), "Setup Complete") << "InstallSkipCopyComplete moves on";
   EXPECT_EQ(run.Close(), 0);
   EXPECT_EQ(ReadFile(locked), "second\r\n");
-  EXPECT_EQ(DefaultValue(HKEY_LOCAL_MACHINE, UNINSTALLBASE + run.Key, "UninstallFiles"), "a.txt|b.txt|c.txt");
+  EXPECT_EQ(run.Record("UninstallFiles"), "a.txt|b.txt|c.txt");
 }
 
 class MissingPayload : public ::testing::TestWithParam<const char *> {};
@@ -560,7 +468,7 @@ TEST_P(MissingPayload, ShowsAnErrorAndRecordsNothing) {
   ASSERT_TRUE(UIDRIVER::WaitForEnabled(run.Wizard, IDC_WIZARD_BACK, TIMEOUT));
   EXPECT_FALSE(run.Enabled(IDC_WIZARD_NEXT));
   EXPECT_TRUE(run.Record().empty());
-  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, UNINSTALLBASE + run.Key));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, run.RecordKey()));
   UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL);
   HWND ask = run.Box();
   ASSERT_TRUE(ask);

@@ -13,7 +13,8 @@
 #include "lang/resource_ids.h"
 #include "setup/feedbackpage.h"
 #include "tests/e2e/setuprun.h"
-#include "tests/framework/net/mailserver.h"
+#include "tests/support/mailserver.h"
+#include "tests/support/testproduct.h"
 #include "tools/uidriver/uidriver.h"
 
 namespace {
@@ -22,7 +23,6 @@ using UIDRIVER::Control;
 using UIDRIVER::GetText;
 
 const int TIMEOUT = 20000;
-const char UNINSTALLBASE[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
 struct LANGUAGE {
   const char *Name;
@@ -70,38 +70,25 @@ public:
 // An installed product: setup.exe with its language modules in the product's folder and an uninstall record
 // holding values (name, text) besides that folder; and its uninstaller, started as the relocated copy that
 // shows the wizard at once.
-class FEEDBACKRUN {
+class FEEDBACKRUN : public TESTSUPPORT::TESTPRODUCT {
 public:
-  typedef std::vector<std::pair<const char *, std::string>> VALUES;
-  explicit FEEDBACKRUN(const VALUES &values)
-      : Key("OrLix Feedback Test " + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++Count)),
-        Setup({"english", "german"}) {
-    HKEY record = nullptr;
-    RegCreateKeyExA(HKEY_LOCAL_MACHINE, (UNINSTALLBASE + Key).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &record,
-                    nullptr);
-    for (const auto &value : values)
-      RegSetValueExA(record, value.first, 0, REG_SZ, reinterpret_cast<const BYTE *>(value.second.c_str()),
-                     static_cast<DWORD>(value.second.size() + 1));
-    RegSetValueExA(record, "UninstallPath", 0, REG_SZ, reinterpret_cast<const BYTE *>(Setup.Path().c_str()),
-                   static_cast<DWORD>(Setup.Path().size() + 1));
-    RegCloseKey(record);
+  explicit FEEDBACKRUN(const TESTSUPPORT::REGVALUES &values)
+      : TESTPRODUCT("OrLix Feedback Test "), Setup({"english", "german"}) {
+    WriteRecord(values);
+    WriteRecord({{"UninstallPath", Setup.Path()}});
   }
   // Leaves without removing anything: the cancel question is answered No.
   ~FEEDBACKRUN() {
     if (Wizard && IsWindow(Wizard))
       PostMessageA(Wizard, WM_CLOSE, 0, 0);
     Setup.Wait(TIMEOUT);
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, (UNINSTALLBASE + Key).c_str());
   }
   FEEDBACKRUN(const FEEDBACKRUN &) = delete;
   FEEDBACKRUN &operator=(const FEEDBACKRUN &) = delete;
 
   bool Start(const LANGUAGE &language) {
-    if (!Setup.Start("-remove \"" + Key + "\" -final /NOASSERT " + language.Switch))
-      return false;
-    Wizard = UIDRIVER::WaitForWindow(nullptr, "#32770", Setup.ProcessId(), TIMEOUT);
-    return Wizard && UIDRIVER::WaitForTextChange(Wizard, IDC_WIZARD_HEADING, "", TIMEOUT) == language.Heading &&
-           UIDRIVER::WaitForIdle(Wizard, TIMEOUT);
+    Wizard = Setup.StartWizard("-remove \"" + Key + "\" -final /NOASSERT " + language.Switch, TIMEOUT);
+    return Wizard && GetText(Control(Wizard, IDC_WIZARD_HEADING)) == language.Heading;
   }
   bool SendEnabled() const { return IsWindowEnabled(Control(Wizard, IDC_FEEDBACK_SEND)) != FALSE; }
   // Whether Send comes to be enabled as expected once the keys typed before have arrived.
@@ -131,15 +118,9 @@ public:
     return UIDRIVER::WaitForWindow(caption, "#32770", Setup.ProcessId(), timeoutms);
   }
 
-  std::string Key;
   SETUPRUN Setup;
   HWND Wizard = nullptr;
-
-private:
-  static int Count;
 };
-
-int FEEDBACKRUN::Count = 0;
 
 std::string ServerSetting() { return "feedback@orlix.test;" + MAILTEST::ServerAddress(); }
 
@@ -224,7 +205,7 @@ TEST(Feedback, AFailureShowsItsReasonAndTheRetrySucceeds) {
 }
 
 TEST(Feedback, AClosedPortIsReportedWithItsReason) {
-  FEEDBACKRUN run({{"AppName", "Demo Notes"}, {"UninstallEmail", "feedback@orlix.test;127.0.0.1:1"}});
+  FEEDBACKRUN run({{"AppName", "Demo Notes"}, {"UninstallEmail", "feedback@orlix.test;" + MAILTEST::ClosedAddress()}});
   ASSERT_TRUE(run.Start(ENGLISH));
   ASSERT_TRUE(run.Type("Nobody listens"));
   MAILDIALOG mail(run.OpenMail(ENGLISH.Caption));
@@ -239,7 +220,7 @@ TEST(Feedback, AClosedPortIsReportedWithItsReason) {
 // Without a version the subject says 0.00; without an address the maker's own one is offered (the test
 // does not send to it: test mail stays on this machine).
 TEST(Feedback, MissingValuesTakeTheirDefaults) {
-  FEEDBACKRUN run(FEEDBACKRUN::VALUES{{"AppName", "Demo Notes"}});
+  FEEDBACKRUN run(TESTSUPPORT::REGVALUES{{"AppName", "Demo Notes"}});
   ASSERT_TRUE(run.Start(ENGLISH));
   ASSERT_TRUE(run.Type("Defaults"));
   MAILDIALOG mail(run.OpenMail(ENGLISH.Caption));

@@ -12,6 +12,7 @@
 
 #include "lang/resource_ids.h"
 #include "tests/e2e/setuprun.h"
+#include "tests/support/testproduct.h"
 #include "tools/uidriver/uidriver.h"
 
 namespace {
@@ -42,8 +43,6 @@ const char ADVERT[] = "Product=Demo Sketch\r\n"
                       "Teaser1.de=Danke, dass Sie Demo Notes gew\xe4hlt haben\r\n"
                       "Description=Demo Sketch turns your notes into drawings.\r\n";
 
-const char UNINSTALLKEY[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OrLixTestDemoNotes";
-
 bool Checked(HWND wizard, int id) { return SendMessageA(Control(wizard, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 bool Enabled(HWND wizard, int id) { return IsWindowEnabled(Control(wizard, id)) != FALSE; }
 
@@ -64,45 +63,32 @@ bool CloseProgramGroupWindow() {
 
 std::string Screenshot(const char *name) { return TESTSUPPORT::Env("ORLIX_SCREENSHOT_DIR") + "\\" + name; }
 
-// A value of the product's uninstall record; empty when it is missing.
-std::string RecordValue(const char *name) {
-  char value[4096] = "";
-  DWORD size = sizeof(value);
-  if (RegGetValueA(HKEY_LOCAL_MACHINE, UNINSTALLKEY, name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
-    return std::string();
-  return value;
-}
-
-// A distribution folder with setup.cfg (and the advertisement), the product's archive setup.fil, the
-// test hook library as SETUPHOOK.dll when hooked, and the wizard once it shows. What an install put on
-// the machine goes when the run ends.
-class INSTALLRUN {
+// The demo product (its key fixed by the configurations below) in a distribution folder with setup.cfg
+// (and the advertisement), the product's archive setup.fil, the test hook library as SETUPHOOK.dll when
+// hooked, and the wizard once it shows. What an install put on the machine goes when the run ends.
+class INSTALLRUN : public TESTSUPPORT::TESTPRODUCT {
 public:
-  INSTALLRUN(const std::string &cfg, bool hooked = true) : Setup({"english", "german"}) {
+  INSTALLRUN(const std::string &cfg, bool hooked = true)
+      : TESTPRODUCT("OrLixTestDemoNotes", ""), Setup({"english", "german"}) {
     TESTSUPPORT::WriteFile(Setup.File("setup.cfg"), cfg);
     TESTSUPPORT::WriteFile(Setup.File("advert.cfg"), ADVERT);
-    CopyFileA((TESTSUPPORT::Env("ORLIX_COPYFIXTURES") + "\\demo\\setup.fil").c_str(), Setup.File("setup.fil").c_str(),
-              FALSE);
+    TESTSUPPORT::CopyPayload("demo", Setup.Path());
     if (hooked)
       Setup.AddTool("testhook.dll", "SETUPHOOK.dll");
   }
   ~INSTALLRUN() {
     Setup.Wait(5000);
-    std::string installed = RecordValue("UninstallPath");
-    if (!installed.empty())
+    std::string installed = Record("UninstallPath");
+    if (installed != "<none>")
       TESTSUPPORT::RemoveTree(installed);
     TESTSUPPORT::RemoveTree(ProgramGroup());
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, UNINSTALLKEY);
   }
   INSTALLRUN(const INSTALLRUN &) = delete;
   INSTALLRUN &operator=(const INSTALLRUN &) = delete;
   bool Start(const std::string &arguments = "") {
     Log = Setup.File("run.log");
-    if (!Setup.Start(arguments + " /NOASSERT /LOGIT:" + Log))
-      return false;
-    Wizard = UIDRIVER::WaitForWindow(nullptr, "#32770", Setup.ProcessId(), TIMEOUT);
-    return Wizard && !UIDRIVER::WaitForTextChange(Wizard, IDC_WIZARD_HEADING, "", TIMEOUT).empty() &&
-           UIDRIVER::WaitForIdle(Wizard, TIMEOUT);
+    Wizard = Setup.StartWizard(arguments + " /NOASSERT /LOGIT:" + Log, TIMEOUT);
+    return Wizard != nullptr;
   }
   std::string Heading() const { return GetText(Control(Wizard, IDC_WIZARD_HEADING)); }
   std::string Text(int id) const { return GetText(Control(Wizard, id)); }
@@ -113,13 +99,14 @@ public:
         return GetText(Control(control.Handle, id));
     return std::string();
   }
-  // Clicks a wizard button and returns the next page's heading.
+  // Clicks a wizard button and returns the next page's heading. No page shows two default buttons.
   std::string Press(int id) {
     std::string before = Heading();
     EXPECT_TRUE(UIDRIVER::WaitForEnabled(Wizard, id, TIMEOUT));
     EXPECT_TRUE(UIDRIVER::Click(Wizard, id));
     UIDRIVER::WaitForTextChange(Wizard, IDC_WIZARD_HEADING, before, TIMEOUT);
     UIDRIVER::WaitForIdle(Wizard, TIMEOUT);
+    EXPECT_LE(UIDRIVER::DefaultButtons(Wizard).size(), 1u) << Heading();
     return Heading();
   }
   // Ticks the agreement on the licence page and goes on: the next page's heading.
@@ -187,17 +174,17 @@ TEST(Install, DemoRunsFromWelcomeToFinish) {
   std::string target = ProgramFiles() + "OrLix\\Demo Notes";
   EXPECT_EQ(ReadFile(target + "\\readme.txt"), "Demo Notes keeps your notes at hand.\r\n");
   EXPECT_EQ(ReadFile(target + "\\docs\\guide.txt"), "Start Demo Notes from the Start menu.\r\n");
-  EXPECT_EQ(RecordValue("UninstallPath"), target);
-  EXPECT_EQ(RecordValue("UninstallFiles"), "readme.txt|docs/|docs/guide.txt");
-  EXPECT_EQ(RecordValue("UninstallString"), "\"" + target + "\\Setup.exe\" -remove \"OrLixTestDemoNotes\"");
+  EXPECT_EQ(run.Record("UninstallPath"), target);
+  EXPECT_EQ(run.Record("UninstallFiles"), "readme.txt|docs/|docs/guide.txt");
+  EXPECT_EQ(run.Record("UninstallString"), "\"" + target + "\\Setup.exe\" -remove \"OrLixTestDemoNotes\"");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), STARTMENU);
   EXPECT_TRUE(Checked(run.Wizard, IDC_STARTMENU_USER));
   run.Shot("install-english-5-startmenu.png");
   ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "More From the Makers of Demo Notes");
   EXPECT_TRUE(TESTSUPPORT::FileExists(ProgramGroup() + "\\Read Me.lnk"));
   EXPECT_TRUE(TESTSUPPORT::FileExists(ProgramGroup() + "\\Uninstall Demo Notes.lnk"));
-  EXPECT_EQ(RecordValue("UninstallStartmenu"), ProgramGroup());
-  EXPECT_EQ(RecordValue("UninstallStartmenuFiles"), "Read Me|Uninstall Demo Notes");
+  EXPECT_EQ(run.Record("UninstallStartmenu"), ProgramGroup());
+  EXPECT_EQ(run.Record("UninstallStartmenuFiles"), "Read Me|Uninstall Demo Notes");
   EXPECT_EQ(run.Text(IDC_WIZARD_DESCRIPTION), "You may also like Demo Sketch.");
   EXPECT_EQ(run.Text(IDC_ADVERTISE_TEASER1), "Thank you for installing Demo Notes");
   EXPECT_EQ(run.Text(IDC_ADVERTISE_TEASER2), "Have a look at Demo Sketch");
@@ -294,7 +281,7 @@ std::string InstalledFolder(INSTALLRUN &run, const char *folder) {
   EXPECT_TRUE(UIDRIVER::TypeText(run.Wizard, IDC_DIRECTORY_FOLDER, folder));
   EXPECT_EQ(run.Press(IDC_WIZARD_NEXT), "Installing");
   EXPECT_TRUE(UIDRIVER::WaitForEnabled(run.Wizard, IDC_WIZARD_NEXT, TIMEOUT));
-  return RecordValue("UninstallPath");
+  return run.Record("UninstallPath");
 }
 
 TEST(Install, DirectoryPageNormalisesTheFolder) {
@@ -421,24 +408,6 @@ TEST(Install, ProductKeyWithABackslashStops) {
   EXPECT_EQ(run.Hooks().find("SetupHook 1"), std::string::npos);
 }
 
-// An earlier installation of the product in folder, at version.
-class EARLIER {
-public:
-  EARLIER(const std::string &folder, const char *version) {
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, UNINSTALLKEY, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != 0)
-      return;
-    RegSetValueExA(key, "UninstallPath", 0, REG_SZ, reinterpret_cast<const BYTE *>(folder.c_str()),
-                   static_cast<DWORD>(folder.size() + 1));
-    RegSetValueExA(key, "DisplayVersion", 0, REG_SZ, reinterpret_cast<const BYTE *>(version),
-                   static_cast<DWORD>(strlen(version) + 1));
-    RegCloseKey(key);
-  }
-  ~EARLIER() { RegDeleteKeyA(HKEY_LOCAL_MACHINE, UNINSTALLKEY); }
-  EARLIER(const EARLIER &) = delete;
-  EARLIER &operator=(const EARLIER &) = delete;
-};
-
 struct EARLIERCASE {
   const char *Name;
   const char *Installed;
@@ -453,10 +422,10 @@ class EarlierInstallation : public ::testing::TestWithParam<EARLIERCASE> {};
 // Versions are compared part by part as numbers: 1.9 is older than 1.10.
 TEST_P(EarlierInstallation, OffersRepairOrUpdateAndKeepsItsFolder) {
   TESTSUPPORT::TEMPFOLDER folder;
-  EARLIER earlier(folder.Path(), GetParam().Installed);
   std::string cfg = DEMOCFG;
   cfg.replace(cfg.find("AppVersion=1.00"), 15, std::string("AppVersion=") + GetParam().Installing);
   INSTALLRUN run(cfg);
+  run.WriteRecord({{"UninstallPath", folder.Path()}, {"DisplayVersion", GetParam().Installed}});
   ASSERT_TRUE(run.Start());
   EXPECT_TRUE(Checked(run.Wizard, GetParam().Checked));
   EXPECT_EQ(Enabled(run.Wizard, IDC_WELCOME_REPAIR), GetParam().Repair);
@@ -510,9 +479,9 @@ TEST_P(DeleteAfterExtract, DeletesOnlyWhatACompletedRunPutThere) {
   CreateDirectoryA(target.c_str(), nullptr);
   for (const char *name : {"target\\a.txt", "outside.txt", "target\\b.txt"})
     TESTSUPPORT::WriteFile(outer.File(name), "x");
-  EARLIER earlier(target, "1.00");
   INSTALLRUN run(std::string(DEMOCFG) + "DeleteAfterExtract=a.txt|..\\\\outside.txt|" + outer.File("target") +
                  "\\\\b.txt\r\nNoFinalPopup=1\r\n");
+  run.WriteRecord({{"UninstallPath", target}, {"DisplayVersion", "1.00"}});
   ASSERT_TRUE(run.Start());
   if (GetParam().Finish) {
     ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation Folder");

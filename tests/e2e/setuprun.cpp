@@ -2,6 +2,7 @@
 #include "tests/e2e/setuprun.h"
 
 #include "framework/os/owned.h"
+#include "lang/resource_ids.h"
 #include "tools/uidriver/uidriver.h"
 
 SETUPRUN::SETUPRUN(const std::vector<std::string> &languages) {
@@ -23,6 +24,16 @@ bool SETUPRUN::AddTool(const char *toolpath, const char *name) {
 bool SETUPRUN::Start(const std::string &arguments, const std::string &startdir) {
   std::string commandline = "\"" + Folder.File("setup.exe") + "\"" + (arguments.empty() ? "" : " " + arguments);
   return Child.Start(commandline, startdir.empty() ? Folder.Path() : startdir);
+}
+
+HWND SETUPRUN::StartWizard(const std::string &arguments, int timeoutms) {
+  if (!Start(arguments))
+    return nullptr;
+  HWND wizard = UIDRIVER::WaitForWindow(nullptr, "#32770", Child.Id(), timeoutms);
+  if (!wizard || UIDRIVER::WaitForTextChange(wizard, IDC_WIZARD_HEADING, "", timeoutms).empty() ||
+      !UIDRIVER::WaitForIdle(wizard, timeoutms))
+    return nullptr;
+  return wizard;
 }
 
 void SETUPRUN::AnswerBoxes() {

@@ -24,6 +24,9 @@ public:
 
   // Starts setup.exe with arguments from the folder startdir (the distribution folder when empty).
   bool Start(const std::string &arguments, const std::string &startdir = std::string());
+  // Starts setup.exe from the distribution folder and waits until its wizard shows a page with a heading
+  // and runs its loop; the wizard, or NULL when none came within timeoutms.
+  HWND StartWizard(const std::string &arguments, int timeoutms = 20000);
   // Waits for the started program, answering every message box it shows with OK (No for a question);
   // its exit code, or -1 on a time-out (the program is then ended).
   int Wait(int timeoutms = 60000);

@@ -16,6 +16,7 @@
 #include "lang/resource_ids.h"
 #include "tests/e2e/setuprun.h"
 #include "tests/support/firewallstandin.h"
+#include "tests/support/testproduct.h"
 #include "tests/support/testsupport.h"
 #include "tools/uidriver/uidriver.h"
 
@@ -27,18 +28,9 @@ using TESTSUPPORT::ReadFile;
 using TESTSUPPORT::WriteFile;
 
 const int TIMEOUT = 20000;
-const char UNINSTALLBASE[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 const char SHELLFOLDERS[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
-std::string Value(HKEY root, const std::string &key, const char *name) {
-  char data[2048] = "";
-  DWORD size = sizeof(data) - 1;
-  if (RegGetValueA(root, key.c_str(), name, RRF_RT_REG_SZ, nullptr, data, &size) != ERROR_SUCCESS)
-    return "<none>";
-  return data;
-}
-
-std::string ShellFolder(HKEY root, const char *name) { return Value(root, SHELLFOLDERS, name); }
+std::string ShellFolder(HKEY root, const char *name) { return TESTSUPPORT::RegistryText(root, SHELLFOLDERS, name); }
 std::string Programs() { return ShellFolder(HKEY_CURRENT_USER, "Programs"); }
 std::string CommonPrograms() { return ShellFolder(HKEY_LOCAL_MACHINE, "Common Programs"); }
 std::string Desktop() { return ShellFolder(HKEY_CURRENT_USER, "Desktop"); }
@@ -84,20 +76,16 @@ std::string SystemProgram(const char *name) {
   return std::string(path) + "\\" + name;
 }
 
-// setup.exe running the program group page for one product key, group name and target folder.
-class STARTMENURUN {
+// setup.exe running the program group page for a test product with a group name of its own.
+class STARTMENURUN : public TESTSUPPORT::TESTPRODUCT {
 public:
   explicit STARTMENURUN(const std::vector<std::string> &languages = {"english"})
-      : Key("Orlix Shortcut Test " + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++Count)),
-        Group("Demo Notes " + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(Count)),
-        Setup(languages) {
-    Target = Targets.Path() + "\\Demo Notes";
+      : TESTPRODUCT("Orlix Shortcut Test "), Group("Demo Notes " + Unique), Setup(languages) {
     CreateDirectoryA(Target.c_str(), nullptr);
     Setup.AddTool("startmenurun.exe", "setup.exe");
   }
   ~STARTMENURUN() {
     Setup.Wait(5000);
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, (UNINSTALLBASE + Key).c_str());
     for (const std::string &base : {Programs(), CommonPrograms()})
       for (const std::string &name : Groups)
         TESTSUPPORT::RemoveTree(base + "\\" + name);
@@ -108,9 +96,9 @@ public:
   STARTMENURUN &operator=(const STARTMENURUN &) = delete;
 
   // Desktop entries carry the test's number so that tests never share a desktop link.
-  std::string Suffix() const { return " " + std::to_string(Count); }
-  // Backslashes in "setup.cfg" are written twice. The usual product: a desktop offer, a file, a program on the search path, a web page, a desktop-only
-  // link, the uninstall shortcut and two programs for the firewall.
+  std::string Suffix() const { return " " + Unique; }
+  // Backslashes in "setup.cfg" are written twice. The usual product: a desktop offer, a file, a program on
+  // the search path, a web page, a desktop-only link, the uninstall shortcut and two programs for the firewall.
   void Config(const std::string &lines, const std::string &group = std::string()) {
     if (!group.empty())
       Group = group;
@@ -123,10 +111,8 @@ public:
                   Suffix() + ";#tools\\\\tool.exe;;tool.exe\r\n" + lines);
   }
   bool Start(const std::string &arguments = std::string()) {
-    if (!Setup.Start("/NOASSERT \"/TARGET:" + Target + "\" " + arguments))
-      return false;
-    Wizard = UIDRIVER::WaitForWindow(nullptr, "#32770", Setup.ProcessId(), TIMEOUT);
-    return Wizard && UIDRIVER::WaitForTextChange(Wizard, IDC_WIZARD_HEADING, "", TIMEOUT) != "";
+    Wizard = Setup.StartWizard("/NOASSERT \"/TARGET:" + Target + "\" " + arguments, TIMEOUT);
+    return Wizard != nullptr;
   }
   // From the start page to the program group page; its heading.
   std::string ToPage() {
@@ -154,22 +140,15 @@ public:
     return Finish();
   }
   std::string Heading() const { return UIDRIVER::GetText(UIDRIVER::Control(Wizard, IDC_WIZARD_HEADING)); }
-  std::string Record(const char *name) const { return Value(HKEY_LOCAL_MACHINE, UNINSTALLBASE + Key, name); }
   std::string In(const char *name) const { return Target + "\\" + name; }
 
-  std::string Key;
   std::string Group;
-  std::string Target;
   SETUPRUN Setup;
   HWND Wizard = nullptr;
 
 private:
-  TESTSUPPORT::TEMPFOLDER Targets;
   std::vector<std::string> Groups;
-  static int Count;
 };
-
-int STARTMENURUN::Count = 0;
 
 bool Checked(HWND wizard, int id) {
   return SendMessageA(UIDRIVER::Control(wizard, id), BM_GETCHECK, 0, 0) == BST_CHECKED;

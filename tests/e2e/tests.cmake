@@ -60,7 +60,7 @@ orlix_test(e2e_uninstallchain_test e2e/uninstallchain_test.cpp e2e/setuprun.cpp)
 target_link_libraries(e2e_uninstallchain_test PRIVATE uidriver)
 add_dependencies(e2e_uninstallchain_test copyfixtures setup setupenglish setupgerman)
 # The uninstall's feedback page, mailing to the test run's mail server.
-orlix_test(e2e_feedback_test e2e/feedback_test.cpp e2e/setuprun.cpp framework/net/mailserver.cpp)
+orlix_test(e2e_feedback_test e2e/feedback_test.cpp e2e/setuprun.cpp)
 target_link_libraries(e2e_feedback_test PRIVATE uidriver)
 add_dependencies(e2e_feedback_test setup setupenglish setupgerman)
 set_tests_properties(e2e_feedback_test PROPERTIES FIXTURES_REQUIRED mailserver)

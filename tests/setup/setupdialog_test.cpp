@@ -181,6 +181,29 @@ TEST_F(WIZARDTEST, ButtonsOfFirstMiddleAndFinalSteps) {
   EXPECT_EQ(again.Cancel, "Cancel");
 }
 
+// A page's worker hands the focus to a wizard button through the wizard: that button alone looks like the
+// default, whichever buttons had the focus or the look before. Regression: the copy page gave Cancel the
+// focus, drew Next as the default itself once the copy was done, and both looked like the default.
+int FocusingPage(SETUPDIALOGBOX *wizard, DATADIALOG *page) {
+  HWND window = wizard->Hwnd();
+  SendMessageA(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(window, IDC_WIZARD_CANCEL)), TRUE);
+  SendDlgItemMessageA(window, IDC_WIZARD_NEXT, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+  SendMessageA(window, SETUPDIALOG_MSG_FOCUS, IDC_WIZARD_NEXT, 0);
+  Seen.push_back(ReadButtons(window));
+  return ScriptedPage(wizard, page);
+}
+
+TEST_F(WIZARDTEST, TheFocusMessageMakesTheOneDefaultButton) {
+  Seen.clear();
+  Results = {0};
+  std::vector<SETUPSTEP> steps = Table({7}, FocusingPage);
+  SETUPDIALOGBOX wizard("Focus", "Go on?", 0, -1);
+  EXPECT_EQ(wizard.RunSteps(steps.data(), 7), 1);
+  ASSERT_EQ(Seen.size(), 1u);
+  EXPECT_TRUE(Seen[0].NextDefault);
+  EXPECT_FALSE(Seen[0].CancelDefault);
+}
+
 TEST_F(WIZARDTEST, OneStepTableKeepsTheCancelLabel) {
   Seen.clear();
   Results = {0};

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TESTSUPPORT {
@@ -64,8 +65,14 @@ std::string Env(const char *name);
 // The shell's folder csidl (CSIDL_PROGRAMS, ...), whether it exists or not.
 std::string ShellFolder(int csidl);
 bool KeyExists(HKEY root, const std::string &key);
-// A text value of a registry key; "<none>" when it cannot be read.
-std::string RegistryText(HKEY root, const std::string &key, const char *name);
+// A text value of a registry key (its default value when name is NULL); "<none>" when it cannot be read.
+std::string RegistryText(HKEY root, const std::string &key, const char *name = nullptr);
+typedef std::vector<std::pair<std::string, std::string>> REGVALUES;
+// The values of a key in the order the registry keeps them, each name followed by "(not REG_SZ)" when the
+// value holds no text; empty when the key is missing.
+REGVALUES RegistryValues(HKEY root, const std::string &key);
+// Writes the values as texts, making the key where it is missing; false when a write fails.
+bool WriteRegistryTexts(HKEY root, const std::string &key, const REGVALUES &values);
 
 } // namespace TESTSUPPORT
 

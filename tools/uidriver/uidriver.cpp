@@ -163,6 +163,14 @@ std::vector<CONTROLINFO> ListControls(HWND window) {
   return controls;
 }
 
+std::vector<int> DefaultButtons(HWND window) {
+  std::vector<int> ids;
+  for (const CONTROLINFO &control : ListControls(window))
+    if (control.Default && control.Visible)
+      ids.push_back(control.Id);
+  return ids;
+}
+
 // A text read between two length queries that agree, so that a text changing meanwhile is never cut.
 std::string GetText(HWND window) {
   for (int attempt = 0; attempt < 5; attempt++) {

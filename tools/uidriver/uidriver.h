@@ -33,6 +33,8 @@ HWND WaitForMessageBox(HWND owner, int timeoutms);
 HWND WaitForProcessMessageBox(DWORD processid, int timeoutms);
 // All descendants of window (a wizard's page controls included), parents before their children.
 std::vector<CONTROLINFO> ListControls(HWND window);
+// The ids of window's visible descendants drawn as the default button; a dialog shows at most one.
+std::vector<int> DefaultButtons(HWND window);
 std::string GetText(HWND window);
 // The control with id among all descendants of window, a visible one first; NULL when there is none.
 HWND Control(HWND window, int id);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/framework/net/mailserver.h"
+#include "tests/support/mailserver.h"
 #include "tests/support/testsupport.h"
 #include "tools/uidriver/uidriver.h"
 

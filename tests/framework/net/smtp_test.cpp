@@ -8,7 +8,7 @@
 #include "framework/net/email.h"
 #include "framework/net/ios.h"
 #include "framework/net/netlog.h"
-#include "tests/framework/net/mailserver.h"
+#include "tests/support/mailserver.h"
 #include "tests/framework/os/oslog.h"
 #include "tests/support/tracecapture.h"
 
@@ -145,27 +145,11 @@ TEST(Smtp, ReachesTheServerOverIpv6AndByName) {
   }
 }
 
-// A port on which nothing listens: bound once and released.
-int ClosedPort() {
-  SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in address = {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof(address));
-  int length = sizeof(address);
-  getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length);
-  closesocket(probe);
-  return ntohs(address.sin_port);
-}
-
 TEST(Smtp, ConnectionFailuresTellTheReason) {
-  WSADATA data;
-  WSAStartup(0x0101, &data);
   struct {
     std::string Server;
     const char *Prefix;
-  } cases[] = {{"nosuchhost.invalid", "Host not found. ("},
-               {"127.0.0.1:" + std::to_string(ClosedPort()), "No response. ("}};
+  } cases[] = {{"nosuchhost.invalid", "Host not found. ("}, {MAILTEST::ClosedAddress(), "No response. ("}};
   for (const auto &c : cases) {
     EMAIL mail("sender@orlix.test", "receiver@orlix.test", "subject", "Hello", c.Server.c_str());
     STRING text;
@@ -173,7 +157,6 @@ TEST(Smtp, ConnectionFailuresTellTheReason) {
     EXPECT_EQ(std::string(text.Ptr()).substr(0, strlen(c.Prefix)), c.Prefix) << c.Server << ": " << text.Ptr();
     EXPECT_EQ(text.Ptr()[text.Length() - 1], ')');
   }
-  WSACleanup();
 }
 
 // A device of the caller's that only records where it was asked to call.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/net/tcpio.h"
-#include "tests/framework/net/mailserver.h"
+#include "tests/support/mailserver.h"
 #include "tests/framework/os/oslog.h"
 #include "tests/support/tracecapture.h"
 
@@ -100,15 +100,9 @@ sockaddr_storage Loopback(int port) {
 // Regression: only the first address of a name was tried.
 TEST(TcpDevice, TriesEveryAddressOfTheHostInTurn) {
   TCPIPIO device("", "", "");
-  SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_storage closed = Loopback(0);
-  int length = sizeof(closed);
-  bind(probe, reinterpret_cast<sockaddr *>(&closed), sizeof(sockaddr_in));
-  getsockname(probe, reinterpret_cast<sockaddr *>(&closed), &length);
-  closesocket(probe);
   TCPHOSTRECORD host;
   host.Count = 2;
-  host.Addresses[0] = closed;
+  host.Addresses[0] = Loopback(MAILTEST::ClosedPort());
   host.Addresses[1] = Loopback(MAILTEST::ServerPort());
   host.Lengths[0] = host.Lengths[1] = sizeof(sockaddr_in);
   host.Name = "two";

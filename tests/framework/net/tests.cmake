@@ -8,11 +8,11 @@ set_tests_properties(mailserver_stop PROPERTIES FIXTURES_CLEANUP mailserver)
 
 orlix_test(net_stream_test framework/net/ringbuffer_test.cpp framework/net/ios_test.cpp framework/os/oslog.cpp)
 orlix_test(net_mail_test framework/net/email_test.cpp framework/net/smtpreply_test.cpp
-  framework/net/tcpio_test.cpp framework/net/smtp_test.cpp framework/net/mailserver.cpp framework/os/oslog.cpp)
+  framework/net/tcpio_test.cpp framework/net/smtp_test.cpp framework/os/oslog.cpp)
 target_link_libraries(net_mail_test PRIVATE ws2_32)
 set_tests_properties(net_mail_test PROPERTIES FIXTURES_REQUIRED mailserver)
 # The mail send dialog, hosted by tools/maildialog and sending to the test run's mail server.
-orlix_test(net_maildialog_test framework/net/sendmaildialog_test.cpp framework/net/mailserver.cpp)
+orlix_test(net_maildialog_test framework/net/sendmaildialog_test.cpp)
 target_link_libraries(net_maildialog_test PRIVATE uidriver)
 add_dependencies(net_maildialog_test maildialog setupenglish setupgerman)
 set_tests_properties(net_maildialog_test PROPERTIES FIXTURES_REQUIRED mailserver)

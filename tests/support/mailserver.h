@@ -23,6 +23,9 @@ std::string ServerAddress();
 // The port of a scenario of the scripted peer (tools/mailserver/smtppeer.py); 0 when unknown.
 int PeerPort(const char *scenario);
 std::string PeerAddress(const char *scenario);
+// A loopback port on which nothing listens: bound for a moment and released; 0 when none could be had.
+int ClosedPort();
+std::string ClosedAddress();
 // The messages recorded so far whose data contains token.
 std::vector<RECORD> Recorded(const std::string &token);
 // A text no other test uses, for subjects and bodies.

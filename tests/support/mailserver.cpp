@@ -1,9 +1,10 @@
-// Reads the mail server's port files and its JSON lines of recorded messages.
-#include "tests/framework/net/mailserver.h"
+// Reads the mail server's port files and its JSON lines of recorded messages; finds a port nobody listens on.
+#include "tests/support/mailserver.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <winsock2.h>
 #include <windows.h>
 
 #include <atomic>
@@ -95,6 +96,28 @@ int PeerPort(const char *scenario) {
 }
 
 std::string PeerAddress(const char *scenario) { return "127.0.0.1:" + std::to_string(PeerPort(scenario)); }
+
+int ClosedPort() {
+  WSADATA data;
+  if (WSAStartup(MAKEWORD(2, 2), &data) != 0)
+    return 0;
+  int port = 0;
+  SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (probe != INVALID_SOCKET) {
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof(address);
+    if (bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0 &&
+        getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+      port = ntohs(address.sin_port);
+    closesocket(probe);
+  }
+  WSACleanup();
+  return port;
+}
+
+std::string ClosedAddress() { return "127.0.0.1:" + std::to_string(ClosedPort()); }
 
 std::vector<RECORD> Recorded(const std::string &token) {
   std::vector<RECORD> records;
