@@ -3,12 +3,18 @@
 
 #include <string.h>
 
+struct HUFF_REVERSED {
+  uint8_t byte[256];
+  constexpr HUFF_REVERSED() : byte() {
+    for (unsigned b = 0; b < 256; b++)
+      for (unsigned i = 0; i < 8; i++)
+        byte[b] |= (uint8_t)((b >> i & 1) << (7 - i));
+  }
+};
+static constexpr HUFF_REVERSED HUFF_REVERSE;
+
 static unsigned Reverse(unsigned code, unsigned length) {
-  code = (code & 0x5555) << 1 | (code >> 1 & 0x5555);
-  code = (code & 0x3333) << 2 | (code >> 2 & 0x3333);
-  code = (code & 0x0F0F) << 4 | (code >> 4 & 0x0F0F);
-  code = (code & 0x00FF) << 8 | (code >> 8 & 0x00FF);
-  return code >> (16 - length);
+  return (unsigned)(HUFF_REVERSE.byte[code & 0xFF] << 8 | HUFF_REVERSE.byte[code >> 8 & 0xFF]) >> (16 - length);
 }
 
 // Index bits of the subtable that starts with the next code of the given length. Canonical
@@ -51,6 +57,22 @@ static void Spread(uint32_t *table, unsigned index, unsigned length, unsigned ma
     unsigned value = (entry >> HUFF_VALUESHIFT) + (k & ((1u << extra) - 1));
     table[index + (k << length)] = HuffEntry(value, total, kept) | total;
   }
+}
+
+// Whether any of n bytes is over limit (< 128), eight bytes at a time: adding 127 - limit to a
+// byte's low 7 bits sets its top bit exactly when they are over limit, and carries nowhere.
+static bool AnyOver(const uint8_t *bytes, unsigned n, unsigned limit) {
+  const uint64_t ones = 0x0101010101010101ULL;
+  uint64_t over = 0;
+  unsigned i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    memcpy(&word, bytes + i, 8);
+    over |= ((word & 0x7F * ones) + (0x7F - limit) * ones) | word;
+  }
+  for (; i < n; i++)
+    over |= bytes[i] > limit ? 0x80 : 0;
+  return (over & 0x80 * ones) != 0;
 }
 
 static HUFF_BUILD Check(const unsigned *count, unsigned used) {
@@ -97,10 +119,7 @@ static void SortByLength(const HUFF_CODE &code, unsigned *count, uint16_t *sorte
 HUFF_BUILD HuffBuild(uint32_t *table, unsigned capacity, unsigned mainBits, const HUFF_CODE &code) {
   if (code.symbols > HUFF_MAXSYMBOLS)
     return HUFF_BAD;
-  uint8_t longest = 0;
-  for (unsigned s = 0; s < code.symbols; s++)
-    longest = code.lengths[s] > longest ? code.lengths[s] : longest;
-  if (longest > HUFF_MAXBITS)
+  if (AnyOver(code.lengths, code.symbols, HUFF_MAXBITS))
     return HUFF_BAD;
   unsigned count[HUFF_MAXBITS + 1];
   uint16_t sorted[HUFF_MAXSYMBOLS];
@@ -119,7 +138,8 @@ HUFF_BUILD HuffBuild(uint32_t *table, unsigned capacity, unsigned mainBits, cons
     remaining[l] = count[l];
   unsigned next = count[0], canonical = 0, prefix = ~0u, subStart = 0, subBits = 0;
   unsigned freeSlot = 1u << mainBits;
-  // Main-table codes to spread once the main table has its full size (see HUFF_CODE).
+  // Main-table codes with extra bits, spread or marked once the main table has its full size
+  // (see HUFF_CODE).
   uint16_t spread[HUFF_MAXSYMBOLS];
   uint16_t spreadIndex[HUFF_MAXSYMBOLS];
   unsigned spreads = 0;
@@ -135,13 +155,10 @@ HUFF_BUILD HuffBuild(uint32_t *table, unsigned capacity, unsigned mainBits, cons
       unsigned index = Reverse(bits, length);
       if (length <= mainBits) {
         table[index] = Built(entry, length);
-        unsigned extra = entry >> HUFF_EXTRASHIFT & 0xF;
-        if (code.spreadExtra && extra > 0 && length + extra <= mainBits) {
-          spread[spreads] = (uint16_t)symbol;
-          spreadIndex[spreads++] = (uint16_t)index;
-        } else if (code.spreadExtra && extra > 0) {
-          table[index] |= HUFF_EXTRA;
-        }
+        // Noted without a branch: the few codes with extra bits come between many without.
+        spread[spreads] = (uint16_t)symbol;
+        spreadIndex[spreads] = (uint16_t)index;
+        spreads += code.spreadExtra && (entry >> HUFF_EXTRASHIFT & 0xF) > 0;
         continue;
       }
       if (canonical >> (length - mainBits) != prefix) {
@@ -156,7 +173,14 @@ HUFF_BUILD HuffBuild(uint32_t *table, unsigned capacity, unsigned mainBits, cons
       Place(table + subStart, index >> mainBits, length - mainBits, subBits, entry);
     }
   }
-  for (unsigned i = 0; i < spreads; i++)
-    Spread(table, spreadIndex[i], code.lengths[spread[i]], mainBits, code.entries[spread[i]]);
+  for (unsigned i = 0; i < spreads; i++) {
+    unsigned length = code.lengths[spread[i]];
+    uint32_t entry = code.entries[spread[i]];
+    if (length + (entry >> HUFF_EXTRASHIFT & 0xF) <= mainBits)
+      Spread(table, spreadIndex[i], length, mainBits, entry);
+    else
+      for (unsigned at = spreadIndex[i]; at < 1u << mainBits; at += 1u << length)
+        table[at] |= HUFF_EXTRA;
+  }
   return kind;
 }
