@@ -3,6 +3,7 @@
 
 #include <string.h>
 
+// Each byte with its bits in reverse order: codes go into the tables bit-reversed.
 struct HUFF_REVERSED {
   uint8_t byte[256];
   constexpr HUFF_REVERSED() : byte() {
