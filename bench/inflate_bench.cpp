@@ -127,12 +127,12 @@ static void RunOurs(const std::vector<MEMBER> &members) {
 }
 
 // zlib streaming through a 64 KB output buffer, as the extractor would use it.
-static void RunZlib(const std::vector<MEMBER> &members) {
+static void RunZlib(const std::vector<MEMBER> &members, std::vector<uint8_t> *input) {
   static uint8_t chunk[65536];
   for (const MEMBER &m : members) {
     z_stream z = {};
     inflateInit2(&z, -15);
-    z.next_in = (Bytef *)m.packed.data();
+    z.next_in = (Bytef *)ReadPacked(m, input);
     z.avail_in = (uInt)m.packed.size();
     int status;
     do {
@@ -153,16 +153,19 @@ int main(int argc, char **argv) {
   std::vector<MEMBER> members = LoadCorpus(argv[1], &total);
   uint64_t packed = 0;
   uint32_t largest = 0;
+  size_t largestPacked = 0;
   for (const MEMBER &m : members) {
     packed += m.packed.size();
     largest = std::max(largest, m.size);
+    largestPacked = std::max(largestPacked, m.packed.size());
   }
   printf("corpus: %zu members, %.1f MB, deflated to %.1f MB\n", members.size(), total / 1e6, packed / 1e6);
   if (!CheckOurs(members))
     return 1;
 
-  std::vector<BENCHCANDIDATE> others = {{"zlib (64 KB chunks)", [&] { RunZlib(members); }}};
-  AddLibdeflate(members, largest, &others);
+  std::vector<uint8_t> input(largestPacked);
+  std::vector<BENCHCANDIDATE> others = {{"zlib (64 KB chunks)", [&] { RunZlib(members, &input); }}};
+  AddLibdeflate(members, largest, largestPacked, &others);
   std::vector<std::function<void()>> runs = {[&] { RunOurs(members); }};
   for (const BENCHCANDIDATE &other : others)
     runs.push_back(other.run);

@@ -2,4 +2,4 @@
 // zlib is the only decoder compared with ours.
 #include "bench/inflatebench.h"
 
-void AddLibdeflate(const std::vector<MEMBER> &, uint32_t, std::vector<BENCHCANDIDATE> *) {}
+void AddLibdeflate(const std::vector<MEMBER> &, uint32_t, size_t, std::vector<BENCHCANDIDATE> *) {}

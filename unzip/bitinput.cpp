@@ -23,21 +23,23 @@ void BITINPUT::TopUp(size_t want) {
   memmove(buffer + BITINPUT_KEEP - keep, next - keep, keep + have);
   next = buffer + BITINPUT_KEEP;
   end = next + have;
-  while (!ended && end < buffer + BITINPUT_KEEP + BITINPUT_SIZE) {
-    size_t room = buffer + BITINPUT_KEEP + BITINPUT_SIZE - end;
-    size_t wanted = sizeLeft < room ? (size_t)sizeLeft : room;
-    size_t got = 0;
-    if (!source->Read((uint8_t *)end, wanted, &got)) {
-      failed = true;
-      got = 0;
-    }
-    if (got > wanted)
-      got = wanted;
-    end += got;
-    sizeLeft -= got;
-    ended = got == 0 || sizeLeft == 0;
-  }
+  while (!ended && end < buffer + BITINPUT_KEEP + BITINPUT_SIZE)
+    end += Read((uint8_t *)end, buffer + BITINPUT_KEEP + BITINPUT_SIZE - end);
   memset((uint8_t *)end, 0, BITINPUT_PAD);
+}
+
+size_t BITINPUT::Read(uint8_t *to, size_t room) {
+  size_t wanted = sizeLeft < room ? (size_t)sizeLeft : room;
+  size_t got = 0;
+  if (!source->Read(to, wanted, &got)) {
+    failed = true;
+    got = 0;
+  }
+  if (got > wanted)
+    got = wanted;
+  sizeLeft -= got;
+  ended = got == 0 || sizeLeft == 0;
+  return got;
 }
 
 void BITINPUT::Refill() {
@@ -81,9 +83,16 @@ void BITINPUT::ByteAlign() {
   padded = 0;
 }
 
-size_t BITINPUT::Bytes() {
-  TopUp(1);
-  return end - next;
+size_t BITINPUT::CopyOut(uint8_t *to, size_t n) {
+  size_t have = end - next;
+  if (have > 0) {
+    n = have < n ? have : n;
+    memcpy(to, next, n);
+    next += n;
+    return n;
+  }
+  // Nothing is buffered and the bit buffer is empty: the bytes need not pass through the buffer.
+  return ended ? 0 : Read(to, n);
 }
 
 uint64_t BITINPUT::Unused() const {

@@ -39,9 +39,9 @@ public:
   // Drops the bits up to the next byte boundary and returns the whole bytes of the bit
   // buffer to the byte buffer, so the data can continue byte-wise from next.
   void ByteAlign();
-  // Makes bytes available at next for byte-wise use after ByteAlign; returns how many
-  // (0 when the data has ended).
-  size_t Bytes();
+  // Copies up to n (> 0) bytes of the data that continues after ByteAlign to to: those still
+  // buffered, else straight from the source. Returns how many (0 when the data has ended).
+  size_t CopyOut(uint8_t *to, size_t n);
   // Whole bytes of the compressed data not consumed yet.
   uint64_t Unused() const;
 
@@ -53,6 +53,9 @@ public:
   const uint8_t *end;
 
 private:
+  // Reads up to room bytes from the source to to; returns how many, and notes the end and failures.
+  size_t Read(uint8_t *to, size_t room);
+
   DECODER_SOURCE *source;
   uint64_t sizeLeft; // bytes the source still owes us
   unsigned padded;   // zero bytes put into the bit buffer past the end

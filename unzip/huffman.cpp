@@ -41,6 +41,18 @@ static void Place(uint32_t *table, unsigned index, unsigned length, unsigned ind
     table[i] = entry;
 }
 
+// Stores a main-table code once per value of its extra bits (which follow the code), each entry
+// with that value added and the extra bits counted as code bits, so they add nothing more.
+static void Spread(uint32_t *table, unsigned index, unsigned length, unsigned mainBits, uint32_t entry) {
+  unsigned extra = entry >> HUFF_EXTRASHIFT & 0xF;
+  unsigned total = length + extra;
+  uint32_t kept = entry & ~(0xFFFFu << HUFF_VALUESHIFT | 0xFu << HUFF_EXTRASHIFT);
+  for (unsigned k = 0; k < 1u << (mainBits - length); k++) {
+    unsigned value = (entry >> HUFF_VALUESHIFT) + (k & ((1u << extra) - 1));
+    table[index + (k << length)] = HuffEntry(value, total, kept) | total;
+  }
+}
+
 static HUFF_BUILD Check(const unsigned *count, unsigned used) {
   // Format notes: a length-l code takes 2^-l of the code space; more than all of it cannot
   // be decoded, less leaves bit patterns that mean nothing. The one incomplete code allowed
@@ -107,6 +119,10 @@ HUFF_BUILD HuffBuild(uint32_t *table, unsigned capacity, unsigned mainBits, cons
     remaining[l] = count[l];
   unsigned next = count[0], canonical = 0, prefix = ~0u, subStart = 0, subBits = 0;
   unsigned freeSlot = 1u << mainBits;
+  // Main-table codes to spread once the main table has its full size (see HUFF_CODE).
+  uint16_t spread[HUFF_MAXSYMBOLS];
+  uint16_t spreadIndex[HUFF_MAXSYMBOLS];
+  unsigned spreads = 0;
   for (unsigned length = 1; length <= HUFF_MAXBITS; length++, canonical <<= 1) {
     if (length > 1 && length <= mainBits) {
       memcpy(table + filled, table, filled * sizeof *table);
@@ -119,6 +135,13 @@ HUFF_BUILD HuffBuild(uint32_t *table, unsigned capacity, unsigned mainBits, cons
       unsigned index = Reverse(bits, length);
       if (length <= mainBits) {
         table[index] = Built(entry, length);
+        unsigned extra = entry >> HUFF_EXTRASHIFT & 0xF;
+        if (code.spreadExtra && extra > 0 && length + extra <= mainBits) {
+          spread[spreads] = (uint16_t)symbol;
+          spreadIndex[spreads++] = (uint16_t)index;
+        } else if (code.spreadExtra && extra > 0) {
+          table[index] |= HUFF_EXTRA;
+        }
         continue;
       }
       if (canonical >> (length - mainBits) != prefix) {
@@ -133,5 +156,7 @@ HUFF_BUILD HuffBuild(uint32_t *table, unsigned capacity, unsigned mainBits, cons
       Place(table + subStart, index >> mainBits, length - mainBits, subBits, entry);
     }
   }
+  for (unsigned i = 0; i < spreads; i++)
+    Spread(table, spreadIndex[i], code.lengths[spread[i]], mainBits, code.entries[spread[i]]);
   return kind;
 }

@@ -4,14 +4,16 @@
 #include <stdint.h>
 
 // A table entry packs what the decoder needs after one lookup:
-//   bits 0-7   bits to drop: the code's and its extra bits (in a subtable: those past the
+//   bits 0-5   bits to drop: the code's and its extra bits (in a subtable: those past the
 //              main table), so that one shift consumes both
+//   bit 7      HUFF_EXTRA: see HUFF_CODE's spreadExtra
 //   bits 8-11  the code's own bits (in a subtable: those past the main table), so that the
 //              extra bits are the ones between them and the bits to drop; in an entry handed to
 //              HuffBuild: the count of extra bits; in a subtable link: the subtable's index bits
 //   bits 12-15 flags below
 //   bits 16-31 value: symbol, literal byte, base length or distance, or subtable start
-#define HUFF_LENGTHMASK 0xFFu
+#define HUFF_LENGTHMASK 0x3Fu
+#define HUFF_EXTRA 0x80u
 #define HUFF_EXTRASHIFT 8
 #define HUFF_LITERAL 0x1000u
 #define HUFF_SUBTABLE 0x2000u
@@ -48,12 +50,16 @@ enum HUFF_BUILD {
 // The code of one prefix code table: lengths[s] (0..16, 0 = unused) for each of symbols
 // symbols, and the entry to decode each symbol to (its value and flags; null means the
 // symbol number itself as value). Codes are canonical (RFC 1951 3.2.2); inverted codes have
-// every bit flipped, which is how imploded data assigns them.
+// every bit flipped, which is how imploded data assigns them. With spreadExtra, a main-table
+// code whose extra bits fit in the main table with it gets one entry per value of its extra
+// bits, holding the value with them added, so that the decoder needs no arithmetic; one whose
+// extra bits do not fit is marked HUFF_EXTRA.
 struct HUFF_CODE {
   const uint8_t *lengths;
   unsigned symbols;
   const uint32_t *entries;
   bool inverted;
+  bool spreadExtra = false;
 };
 
 // Fills table (capacity entries) for looking up mainBits bits at a time. The table content

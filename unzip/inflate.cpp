@@ -19,9 +19,11 @@
 #define INFLATE_MAXCODEBITS 15
 #define INFLATE_MAXMATCH 258
 // The fast loop needs this many buffered input bytes. A round starts with at least 56 bits and
-// refills at most three times, each loading 8 bytes: after at most three literals (33 bits:
-// advancing at most 5 bytes), after a length (20 bits: 3) and after a distance (28 bits: 4).
-#define INFLATE_FASTIN 24
+// refills at most three times, each loading 8 bytes: before a length that its entry does not
+// hold whole (after at most three literals, 33 bits: advancing at most 5 bytes), before the
+// distance (after at most 20 more bits: 3, or after four entries, 44 bits: 6) and after the
+// distance, so it reads at most 5 + 3 + 8 bytes.
+#define INFLATE_FASTIN 16
 // The most the fast loop writes in a round: three literals and a match.
 #define INFLATE_FASTOUT (INFLATE_MAXMATCH + 3)
 
@@ -123,15 +125,16 @@ DECODE_RESULT INFLATER::Stored() {
   if (length != (~check & 0xFFFF))
     return DECODE_BAD_DATA;
   in.ByteAlign();
+  // The bytes go straight into the window.
   while (length > 0) {
-    size_t have = in.Bytes();
-    if (have == 0)
-      return in.ShortResult();
-    size_t n = have < length ? have : length;
-    DECODE_RESULT result = out.Put(in.next, n);
+    DECODE_RESULT result = out.Room(1);
     if (result != DECODE_OK)
       return result;
-    in.next += n;
+    size_t room = (size_t)(out.stop - out.next);
+    size_t n = in.CopyOut(out.next, room < length ? room : length);
+    if (n == 0)
+      return in.ShortResult();
+    out.next += n;
     length -= (unsigned)n;
   }
   return DECODE_OK;
@@ -201,7 +204,7 @@ DECODE_RESULT INFLATER::Tables(const uint8_t *litLengths, unsigned literals, con
                                unsigned distances) {
   // Format notes: a code may be incomplete only when it is a single one-bit code; the
   // distance code may also be empty when the block has literals only.
-  HUFF_CODE litCode = {litLengths, literals, INFLATE_LITENTRIES.data(), false};
+  HUFF_CODE litCode = {litLengths, literals, INFLATE_LITENTRIES.data(), false, true};
   HUFF_BUILD built = HuffBuild(lit, sizeof lit / sizeof lit[0], INFLATE_LITBITS, litCode);
   if (built == HUFF_BAD || built == HUFF_EMPTY)
     return Bad();
@@ -241,12 +244,15 @@ DECODE_RESULT INFLATER::Codes() {
     count -= entry;                                                                                                    \
   } while (0)
 
-// Puts the literal of a main-table entry and looks up the next entry.
-#define INFLATE_LITERAL(entry, bits, count, put)                                                                       \
+// Drops the bits of an entry (saved keeps them) and looks up what may follow it: the next
+// symbol's main-table entry, should it be a literal, and the distance's, should it be a length.
+// Both lookups thus start before the test of which it is, and not after a mispredicted one.
+#define INFLATE_STEP(entry, bits, count, saved, following, distEntry)                                                  \
   do {                                                                                                                 \
+    saved = bits;                                                                                                      \
     INFLATE_DROP(entry, bits, count);                                                                                  \
-    *put++ = (uint8_t)(entry >> HUFF_VALUESHIFT);                                                                      \
-    entry = lit[bits & litMask];                                                                                       \
+    following = lit[bits & litMask];                                                                                   \
+    distEntry = dist[bits & distMask];                                                                                 \
   } while (0)
 
 // The value of an entry plus its extra bits, taken from the bits as they were before the drop.
@@ -258,9 +264,9 @@ static inline unsigned InflateValue(uint32_t entry, uint64_t saved) {
 // The bulk of the data: checks the buffer bounds once per round, keeps the state in locals, and
 // leaves when either buffer gets near its end or the block ends. Each round starts with at least
 // 56 bits buffered and the main-table entry of the next symbol already looked up, and ends the
-// same way, so that the lookup overlaps the output of the round before. 56 bits hold four
-// literals of the main table (at most 11 bits each) and the lookup after them, or a length with
-// its extra bits (at most 15 + 5) and the lookup of the distance, which gets a refill of its own.
+// same way, so that the lookup overlaps the output of the round before. A main-table entry of a
+// literal or of a length (with its extra bits, see HUFF_CODE) takes at most 11 bits, so 56 bits
+// hold four of them and the lookups after them; a match refills before its distance.
 DECODE_RESULT INFLATER::FastRun(bool *blockEnd) {
   uint64_t bits = in.bits;
   unsigned count = in.count;
@@ -275,26 +281,36 @@ DECODE_RESULT INFLATER::FastRun(bool *blockEnd) {
   INFLATE_REFILL(bits, count, next);
   uint32_t entry = lit[bits & litMask];
   while (next <= inLimit && put <= putLimit) {
+    uint64_t saved;
+    uint32_t following, distEntry;
+    INFLATE_STEP(entry, bits, count, saved, following, distEntry);
     if (entry & HUFF_LITERAL) {
-      INFLATE_LITERAL(entry, bits, count, put);
+      *put++ = (uint8_t)(entry >> HUFF_VALUESHIFT);
+      entry = following;
+      INFLATE_STEP(entry, bits, count, saved, following, distEntry);
       if (entry & HUFF_LITERAL) {
-        INFLATE_LITERAL(entry, bits, count, put);
+        *put++ = (uint8_t)(entry >> HUFF_VALUESHIFT);
+        entry = following;
+        INFLATE_STEP(entry, bits, count, saved, following, distEntry);
         if (entry & HUFF_LITERAL) {
-          INFLATE_LITERAL(entry, bits, count, put);
+          *put++ = (uint8_t)(entry >> HUFF_VALUESHIFT);
+          entry = following;
+          INFLATE_STEP(entry, bits, count, saved, following, distEntry);
           if (entry & HUFF_LITERAL) {
-            // 12 bits are still left for the lookup, which thus does not wait for the refill.
-            INFLATE_LITERAL(entry, bits, count, put);
+            *put++ = (uint8_t)(entry >> HUFF_VALUESHIFT);
+            entry = following;
             INFLATE_REFILL(bits, count, next);
             continue;
           }
         }
       }
-      // The entry was looked up with at least 23 bits left; what a length and distance need
-      // beyond them comes with a refill, which leaves the low bits as they are.
-      INFLATE_REFILL(bits, count, next);
     }
-    // Here the entry is no main-table literal: most often a length, checked for the rest at once.
-    if (entry & (HUFF_SUBTABLE | HUFF_END | HUFF_INVALID)) {
+    // Here the entry is no main-table literal: most often a length that holds its extra bits,
+    // checked for the rest at once. The rest is taken again from the bits before the drop.
+    if (entry & (HUFF_SUBTABLE | HUFF_EXTRA | HUFF_END | HUFF_INVALID)) {
+      bits = saved;
+      count += entry;
+      INFLATE_REFILL(bits, count, next);
       unsigned before = count & 63;
       entry = HuffResolve(lit, INFLATE_LITBITS, entry, bits, before);
       count = before;
@@ -311,14 +327,15 @@ DECODE_RESULT INFLATER::FastRun(bool *blockEnd) {
         result = *blockEnd ? DECODE_OK : DECODE_BAD_DATA;
         break;
       }
+      saved = bits;
+      INFLATE_DROP(entry, bits, count);
+      entry = InflateValue(entry, saved) << HUFF_VALUESHIFT;
+      distEntry = dist[bits & distMask];
     }
-    uint64_t saved = bits;
-    INFLATE_DROP(entry, bits, count);
-    // The distance is looked up before the refill and the next symbol after the distance,
-    // with at least 28 bits left, so that neither lookup waits for a refill.
-    uint32_t distEntry = dist[bits & distMask];
+    unsigned length = entry >> HUFF_VALUESHIFT;
+    // The distance's lookup needed at most 44 + 8 bits; what its extra bits need comes with a
+    // refill, which leaves the low bits as they are.
     INFLATE_REFILL(bits, count, next);
-    unsigned length = InflateValue(entry, saved);
     if (distEntry & (HUFF_SUBTABLE | HUFF_INVALID)) {
       unsigned before = count & 63;
       distEntry = HuffResolve(dist, INFLATE_DISTBITS, distEntry, bits, before);

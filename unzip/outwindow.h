@@ -51,20 +51,18 @@ private:
 };
 
 // Copies a match of length bytes from distance bytes back; the ranges may overlap, which
-// repeats the pattern. May write up to 39 bytes past the match and read up to 8 bytes past
+// repeats the pattern. May write up to 23 bytes past the match and read up to 8 bytes past
 // the last written byte, so the caller must have OUTWINDOW_SLACK bytes beyond it.
 inline uint8_t *CopyMatch(uint8_t *to, size_t distance, size_t length) {
   const uint8_t *from = to - distance;
   uint8_t *last = to + length;
   if (distance >= 8) {
-    // Each 8-byte word is read only after the words it overlaps have been written. Five words
-    // cover most matches without a loop branch.
+    // Each 8-byte word is read only after the words it overlaps have been written. Three words
+    // cover most matches without a loop branch; more words cost more than the branch saves.
     memcpy(to, from, 8);
     memcpy(to + 8, from + 8, 8);
     memcpy(to + 16, from + 16, 8);
-    memcpy(to + 24, from + 24, 8);
-    memcpy(to + 32, from + 32, 8);
-    for (to += 40, from += 40; to < last; to += 8, from += 8)
+    for (to += 24, from += 24; to < last; to += 8, from += 8)
       memcpy(to, from, 8);
     return last;
   }

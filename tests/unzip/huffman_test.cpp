@@ -73,3 +73,35 @@ TEST(HUFFMAN, SingleCodeLeavesTheOtherBitInvalid) {
   EXPECT_EQ(Lookup(table, 3, 0, 1, &used) >> HUFF_VALUESHIFT, 2u);
   EXPECT_TRUE(Lookup(table, 3, 1, 1, &used) & HUFF_INVALID);
 }
+
+// Spread extra bits: a code whose extra bits fit in the main table gets one entry per value of
+// them, holding the value with them added; one whose extra bits do not fit is marked. Either way
+// the entry decodes to the value plus the extra bits.
+TEST(HUFFMAN, SpreadsExtraBitsThatFitInTheMainTable) {
+  const uint8_t lengths[] = {1, 2, 3, 3}; // codes 0, 10, 110, 111
+  const uint32_t entries[] = {HuffEntry(100, 2, 0), HuffEntry(200, 3, 0), HuffEntry(7, 0, 0), HuffEntry(300, 1, 0)};
+  struct {
+    unsigned symbol, code, length, extraBits;
+    bool marked;
+  } cases[] = {{0, 0, 1, 2, false}, {1, 2, 2, 3, true}, {2, 6, 3, 0, false}, {3, 7, 3, 1, false}};
+  uint32_t table[HuffTableSize(4, 4, 15)];
+  HUFF_CODE code = {lengths, 4, entries, false, true};
+  ASSERT_EQ(HuffBuild(table, sizeof table / sizeof table[0], 4, code), HUFF_COMPLETE);
+  for (const auto &c : cases) {
+    for (unsigned extra = 0; extra < 1u << c.extraBits; extra++) {
+      uint64_t bits = 0;
+      for (unsigned i = 0; i < c.length; i++)
+        bits |= (uint64_t)(c.code >> (c.length - 1 - i) & 1) << i;
+      bits |= (uint64_t)extra << c.length;
+      uint32_t entry = table[bits & 15];
+      unsigned count = 64;
+      EXPECT_EQ((entry & HUFF_EXTRA) != 0, c.marked) << "symbol " << c.symbol;
+      EXPECT_EQ(HuffConsume(entry, bits, count), (entries[c.symbol] >> HUFF_VALUESHIFT) + extra)
+          << "symbol " << c.symbol << ", extra " << extra;
+      EXPECT_EQ(64 - count, c.length + c.extraBits) << "symbol " << c.symbol;
+      if (!c.marked) {
+        EXPECT_EQ(entry >> HUFF_VALUESHIFT, (entries[c.symbol] >> HUFF_VALUESHIFT) + extra) << "symbol " << c.symbol;
+      }
+    }
+  }
+}

@@ -359,22 +359,43 @@ TEST(INFLATE, SinkFailureStopsTheDecoder) {
   EXPECT_LE(d.out.size(), 100000u);
 }
 
+// The same data in fixed blocks and in stored blocks, which bypass the input buffer when it is empty.
+static std::vector<std::vector<uint8_t>> FixedAndStored(const std::vector<uint8_t> &data) {
+  return {DEFLATEWRITER().Fixed(GreedyTokens(data), true).Bytes(), DEFLATEWRITER().Stored(data, true).Bytes()};
+}
+
 TEST(INFLATE, ReadFailureIsNotAShortInput) {
   std::vector<uint8_t> data = TestText(300000, 14);
-  std::vector<uint8_t> stream = DEFLATEWRITER().Fixed(GreedyTokens(data), true).Bytes();
-  MEMSOURCE source(stream, 1000, 20000);
-  MEMSINK sink;
-  EXPECT_EQ(Inflate({&source, stream.size(), &sink, data.size()}), DECODE_READ_FAILED);
+  for (const std::vector<uint8_t> &stream : FixedAndStored(data)) {
+    MEMSOURCE source(stream, 1000, 20000);
+    MEMSINK sink;
+    EXPECT_EQ(Inflate({&source, stream.size(), &sink, data.size()}), DECODE_READ_FAILED);
+    EXPECT_TRUE(std::equal(sink.out.begin(), sink.out.end(), data.begin()));
+  }
 }
 
 TEST(INFLATE, ReadsNoMoreThanTheCompressedSize) {
   std::vector<uint8_t> data = TestText(100000, 15);
-  std::vector<uint8_t> stream = DEFLATEWRITER().Fixed(GreedyTokens(data), true).Bytes();
-  std::vector<uint8_t> longer = stream;
-  longer.resize(stream.size() + 5000, 0xAA);
-  MEMSOURCE source(longer);
-  MEMSINK sink;
-  EXPECT_EQ(Inflate({&source, stream.size(), &sink, data.size()}), DECODE_OK);
-  EXPECT_EQ(source.asked, stream.size());
-  EXPECT_EQ(sink.out, data);
+  for (const std::vector<uint8_t> &stream : FixedAndStored(data)) {
+    std::vector<uint8_t> longer = stream;
+    longer.resize(stream.size() + 5000, 0xAA);
+    MEMSOURCE source(longer);
+    MEMSINK sink;
+    EXPECT_EQ(Inflate({&source, stream.size(), &sink, data.size()}), DECODE_OK);
+    EXPECT_EQ(source.asked, stream.size());
+    EXPECT_EQ(sink.out, data);
+  }
+}
+
+TEST(INFLATE, DataCutShortKeepsWhatCameBefore) {
+  std::vector<uint8_t> data = TestText(200000, 16);
+  for (const std::vector<uint8_t> &stream : FixedAndStored(data)) {
+    for (size_t piece : INFLATE_PIECES) {
+      std::vector<uint8_t> cut(stream.begin(), stream.begin() + stream.size() * 2 / 3);
+      DECODED d = RunDecoder(Inflate, cut, data.size(), piece);
+      EXPECT_EQ(d.result, DECODE_INPUT_SHORT) << DecodeResultName(d.result) << ", piece " << piece;
+      EXPECT_GT(d.out.size(), data.size() / 2) << "piece " << piece;
+      EXPECT_TRUE(std::equal(d.out.begin(), d.out.end(), data.begin())) << "piece " << piece;
+    }
+  }
 }
