@@ -7,19 +7,12 @@
 #include "framework/os/osys_win32.h"
 #include "framework/os/owned.h"
 #include "framework/ui/wincontrols_win32.h"
+#include "framework/ui/windraw_win32.h"
 #include "lang/resource_ids.h"
 #include "setup/installsteps.h"
 #include "setup/setupcfg.h"
 
 namespace {
-
-HFONT CreateArial(HWND window, int points, int weight) {
-  HDC dc = GetDC(window);
-  int height = -MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72);
-  ReleaseDC(window, dc);
-  return CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
-}
 
 // Replaces "$PROG" in the text of control id of window.
 void FillProg(HWND window, int id, const STRING &name) {
@@ -32,9 +25,9 @@ void FillProg(HWND window, int id, const STRING &name) {
 // A control's font for the time the page is shown: the old one comes back and the new one is deleted.
 class PAGEFONT {
 public:
-  PAGEFONT(HWND page, int id, int points, int weight)
+  PAGEFONT(HWND page, int id, int points, BOOL bold)
       : Control(GetDlgItem(page, id)), Old(reinterpret_cast<HFONT>(SendMessageA(Control, WM_GETFONT, 0, 0))),
-        Font(CreateArial(page, points, weight)) {
+        Font(CreateScreenFont("Arial", points, bold, FALSE, FALSE, 1252)) {
     SendMessageA(Control, WM_SETFONT, reinterpret_cast<WPARAM>(Font.Get()), TRUE);
   }
   ~PAGEFONT() { SendMessageA(Control, WM_SETFONT, reinterpret_cast<WPARAM>(Old), FALSE); }
@@ -68,8 +61,8 @@ int AdvertisePage(SETUPDIALOGBOX *wizard, DATADIALOG *page) {
   FillProg(wizard->Hwnd(), IDC_WIZARD_HEADING, appname);
   FillProg(wizard->Hwnd(), IDC_WIZARD_DESCRIPTION, product);
   HWND window = page->Hwnd();
-  PAGEFONT first(window, IDC_ADVERTISE_TEASER1, 12, FW_BOLD), second(window, IDC_ADVERTISE_TEASER2, 9, FW_BOLD);
-  PAGEFONT description(window, IDC_ADVERTISE_DESCRIPTION, 8, FW_NORMAL);
+  PAGEFONT first(window, IDC_ADVERTISE_TEASER1, 12, TRUE), second(window, IDC_ADVERTISE_TEASER2, 9, TRUE);
+  PAGEFONT description(window, IDC_ADVERTISE_DESCRIPTION, 8, FALSE);
   SetTeaser(window, IDC_ADVERTISE_TEASER1, advert.Get("Teaser1"), appname);
   SetTeaser(window, IDC_ADVERTISE_TEASER2, advert.Get("Teaser2"), product);
   CONTROL(window, IDC_ADVERTISE_DESCRIPTION).SetText(advert.Get("Description").Ptr());

@@ -1,40 +1,13 @@
-// The copy page: the progress bar in place of its placeholder, the wizard's buttons held while the worker
-// runs, and a wait for the worker that keeps serving the messages it sends.
+// The copy page: the copy worker runs on a page of its own with a progress bar and held buttons.
 #include "setup/copypage.h"
 
-#include <initializer_list>
-
-#include "framework/app/orlix.h"
 #include "framework/os/osys_process.h"
-#include "framework/ui/wincontrols_win32.h"
 #include "lang/resource_ids.h"
 #include "setup/copyworker.h"
+#include "setup/workerpage.h"
 
 int CopyPage(SETUPDIALOGBOX *wizard, DATADIALOG *page) {
-  CONTROL placeholder(page->Hwnd(), IDC_COPYPAGE_PROGRESS);
-  RECT area = placeholder.GetRect();
-  placeholder.Destroy();
-  PROGRESSBAR progress(page->Hwnd(), IDC_COPYPAGE_PROGRESS, area.left, area.top, area.right - area.left,
-                       area.bottom - area.top);
-  HWND cancel = GetDlgItem(wizard->Hwnd(), IDC_WIZARD_CANCEL);
-  SendMessageA(wizard->Hwnd(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(cancel), TRUE);
-  for (int id : {IDC_WIZARD_BACK, IDC_WIZARD_NEXT, IDC_WIZARD_CANCEL})
-    EnableWindow(GetDlgItem(wizard->Hwnd(), id), FALSE);
-
-  COPYWINDOWS windows = {wizard->Hwnd(), progress.Hwnd(), page->Hwnd()};
-  OWNEDHANDLE worker = OSYS::CreateThread(CopyWorkerThread, &windows);
-  if (!worker.IsValid()) {
-    LOGIT("SETUP::CopyPage the copy worker cannot start\n");
-    EnableWindow(GetDlgItem(wizard->Hwnd(), IDC_WIZARD_BACK), TRUE);
-    EnableWindow(cancel, TRUE);
-  }
-  int result = wizard->RunPage();
-  // The worker sends the page its status and question boxes: only a waiting that dispatches can end.
-  if (worker.IsValid())
-    WinWaitForSingleObject(worker.Get(), -1);
-  // An abandoned copy leaves Next disabled; the page the user goes back to needs it.
-  for (int id : {IDC_WIZARD_BACK, IDC_WIZARD_NEXT, IDC_WIZARD_CANCEL})
-    EnableWindow(GetDlgItem(wizard->Hwnd(), id), TRUE);
-  SetFocus(wizard->Hwnd());
-  return result;
+  WORKERPAGE work(wizard, page, IDC_COPYPAGE_PROGRESS);
+  COPYWINDOWS windows = {wizard->Hwnd(), work.Progress(), page->Hwnd()};
+  return work.Run(OSYS::CreateThread(CopyWorkerThread, &windows));
 }

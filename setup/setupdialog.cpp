@@ -7,6 +7,7 @@
 #include "framework/app/orlix_win32.h"
 #include "framework/os/osys_win32.h"
 #include "framework/ui/wincontrols_win32.h"
+#include "framework/ui/windraw_win32.h"
 #include "lang/resource_ids.h"
 
 namespace {
@@ -33,14 +34,6 @@ LRESULT CALLBACK WhiteHeaderHook(HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
     WhiteBrush.Reset(CreateSolidBrush(RGB(255, 255, 255)));
   SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
   return reinterpret_cast<LRESULT>(WhiteBrush.Get());
-}
-
-HFONT CreateArialBold(HWND window, int points) {
-  HDC dc = GetDC(window);
-  int height = -MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72);
-  ReleaseDC(window, dc);
-  return CreateFontA(height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
 }
 
 const int WIZARD_BUTTONS[] = {IDC_WIZARD_BACK, IDC_WIZARD_NEXT, IDC_WIZARD_CANCEL};
@@ -123,11 +116,11 @@ LRESULT SETUPDIALOGBOX::DlgProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void SETUPDIALOGBOX::SetFonts() {
   if (!hHeadingFont.IsValid()) {
-    hHeadingFont.Reset(CreateArialBold(hWnd, HEADING_POINTS));
+    hHeadingFont = CreateScreenFont("Arial", HEADING_POINTS, TRUE, FALSE, FALSE, 1252);
     SendDlgItemMessageA(hWnd, IDC_WIZARD_HEADING, WM_SETFONT, reinterpret_cast<WPARAM>(hHeadingFont.Get()), TRUE);
   }
   if (!hDescriptionFont.IsValid() && DescriptionFontSize != -1) {
-    hDescriptionFont.Reset(CreateArialBold(hWnd, DescriptionFontSize));
+    hDescriptionFont = CreateScreenFont("Arial", DescriptionFontSize, TRUE, FALSE, FALSE, 1252);
     SendDlgItemMessageA(hWnd, IDC_WIZARD_DESCRIPTION, WM_SETFONT, reinterpret_cast<WPARAM>(hDescriptionFont.Get()),
                         TRUE);
   }

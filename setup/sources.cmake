@@ -39,6 +39,7 @@ list(APPEND ORLIXCORE_SOURCES
   setup/uninstall.cpp
   setup/uninstallrecord.cpp
   setup/welcomepage.cpp
+  setup/workerpage.cpp
 )
 # The German licence is written in UTF-8 and shipped as 8-bit text of code page 1252.
 set_source_files_properties(setup/licencetext_german.cpp PROPERTIES COMPILE_OPTIONS -fexec-charset=CP1252)

@@ -276,11 +276,13 @@ std::string FolderAfterBack(INSTALLRUN &run, const char *folder) {
   return run.Text(IDC_DIRECTORY_FOLDER);
 }
 
-// Types folder into the directory page and goes on with Next: the folder the copy installed into.
+// Types folder into the directory page and goes on with Next: the folder the copy installed into. The
+// worker gives back Next and then Cancel: only then does Escape reach the cancel question.
 std::string InstalledFolder(INSTALLRUN &run, const char *folder) {
   EXPECT_TRUE(UIDRIVER::TypeText(run.Wizard, IDC_DIRECTORY_FOLDER, folder));
   EXPECT_EQ(run.Press(IDC_WIZARD_NEXT), "Installing");
   EXPECT_TRUE(UIDRIVER::WaitForEnabled(run.Wizard, IDC_WIZARD_NEXT, TIMEOUT));
+  EXPECT_TRUE(UIDRIVER::WaitForEnabled(run.Wizard, IDC_WIZARD_CANCEL, TIMEOUT));
   return run.Record("UninstallPath");
 }
 

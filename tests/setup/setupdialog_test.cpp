@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "framework/app/approot.h"
@@ -241,6 +242,28 @@ TEST_F(WIZARDTEST, DestroyedWizardEndsTheSteps) {
   std::vector<SETUPSTEP> steps = Table({1, 7}, DestroyingPage);
   SETUPDIALOGBOX wizard("Destroyed", "Go on?", 0, -1);
   EXPECT_EQ(wizard.RunSteps(steps.data(), 7), 0);
+}
+
+LOGFONTA FontOf(HWND window, int id) {
+  LOGFONTA font = {};
+  GetObjectA(reinterpret_cast<HGDIOBJ>(SendDlgItemMessageA(window, id, WM_GETFONT, 0, 0)), sizeof(font), &font);
+  return font;
+}
+
+// The heading in Arial bold of 9 points on the display; the description likewise in the size asked for.
+TEST_F(WIZARDTEST, HeaderTextsAreArialBoldInPoints) {
+  SETUPDIALOGBOX wizard("Fonts", "Go on?", 0, 11);
+  wizard.CreatePage(IDD_TESTPAGE_DONE, 0, "Heading", "Description");
+  HDC screen = GetDC(nullptr);
+  int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  for (const auto &expected : {std::make_pair(IDC_WIZARD_HEADING, 9), std::make_pair(IDC_WIZARD_DESCRIPTION, 11)}) {
+    LOGFONTA font = FontOf(wizard.Hwnd(), expected.first);
+    EXPECT_STREQ(font.lfFaceName, "Arial") << expected.first;
+    EXPECT_EQ(font.lfWeight, FW_BOLD) << expected.first;
+    EXPECT_EQ(font.lfHeight, -MulDiv(expected.second, dpi, 72)) << expected.first;
+  }
+  wizard.DestroyPage();
 }
 
 TEST_F(WIZARDTEST, LinesCloseTheHeaderAndSitAboveTheButtons) {
