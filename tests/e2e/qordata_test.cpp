@@ -12,6 +12,7 @@
 #include "lang/resource_ids.h"
 #include "tests/e2e/setuprun.h"
 #include "tests/support/filetree.h"
+#include "tests/support/testproduct.h"
 #include "tools/uidriver/uidriver.h"
 
 namespace {
@@ -19,27 +20,19 @@ namespace {
 using TESTSUPPORT::FILES;
 using TESTSUPPORT::FileExists;
 using TESTSUPPORT::FolderExists;
+using TESTSUPPORT::KeyExists;
 using TESTSUPPORT::ReadFile;
 using TESTSUPPORT::Replaced;
+using TESTSUPPORT::UNINSTALLKEYS;
 using TESTSUPPORT::WriteFile;
+using TESTSUPPORT::WriteRegistryTexts;
 using UIDRIVER::Control;
 using UIDRIVER::GetText;
 
 const int TIMEOUT = 15000;
-const char UNINSTALL[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 const char MAKER[] = "Software\\OrLix\\";
 const char KELMARO[] = "Software\\Kelmaro ";
 const char SCRIPTING[] = "Software\\Enterprise Alternatives\\REXX\\ExecOptions";
-
-void SetText(HKEY root, const std::string &key, const char *name, const std::string &value) {
-  HKEY opened = nullptr;
-  RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &opened, nullptr);
-  if (opened && name)
-    RegSetValueExA(opened, name, 0, REG_SZ, reinterpret_cast<const BYTE *>(value.c_str()),
-                   static_cast<DWORD>(value.size() + 1));
-  if (opened)
-    RegCloseKey(opened);
-}
 
 // A value as text ("#n" for a number), or "-" when it is missing.
 std::string Value(HKEY root, const std::string &key, const char *name) {
@@ -50,19 +43,11 @@ std::string Value(HKEY root, const std::string &key, const char *name) {
   return type == REG_DWORD ? "#" + std::to_string(*reinterpret_cast<DWORD *>(data)) : std::string(data);
 }
 
-bool KeyExists(HKEY root, const std::string &key) {
-  HKEY opened = nullptr;
-  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
-    return false;
-  RegCloseKey(opened);
-  return true;
-}
-
 // The product's keys of every version, removed before and after each test.
 void ClearProductKeys() {
   for (const char *key : {"QOR", "QOR4", "QOR5", "QOR6", "OrLixTestQor"}) {
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE, (std::string(UNINSTALL) + key).c_str());
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string(UNINSTALL) + key).c_str());
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, (std::string(UNINSTALLKEYS) + key).c_str());
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string(UNINSTALLKEYS) + key).c_str());
     RegDeleteTreeA(HKEY_CURRENT_USER, (std::string(MAKER) + key).c_str());
     RegDeleteKeyA(HKEY_CURRENT_USER, (std::string(MAKER) + key).c_str());
   }
@@ -100,16 +85,12 @@ public:
   // The product's record of an installation in Install, newer than this one: the folder is taken as it
   // is, and a new installation is offered.
   void InstalledBefore() {
-    SetText(HKEY_LOCAL_MACHINE, UNINSTALL + IniKey, "UninstallPath", Install);
-    SetText(HKEY_LOCAL_MACHINE, UNINSTALL + IniKey, "DisplayVersion", "9.9");
+    WriteRegistryTexts(HKEY_LOCAL_MACHINE, UNINSTALLKEYS + IniKey, {{"UninstallPath", Install}, {"DisplayVersion", "9.9"}});
   }
   bool Start() {
     WriteFile(Setup.File("setup.cfg"), Cfg);
-    if (!Setup.Start("/NOASSERT /LOGIT:" + Setup.File("run.log")))
-      return false;
-    Wizard = UIDRIVER::WaitForWindow(nullptr, "#32770", Setup.ProcessId(), TIMEOUT);
-    return Wizard && !UIDRIVER::WaitForTextChange(Wizard, IDC_WIZARD_HEADING, "", TIMEOUT).empty() &&
-           UIDRIVER::WaitForIdle(Wizard, TIMEOUT);
+    Wizard = Setup.StartWizard("/NOASSERT /LOGIT:" + Setup.File("run.log"), TIMEOUT);
+    return Wizard != nullptr;
   }
   std::string Heading() const { return GetText(Control(Wizard, IDC_WIZARD_HEADING)); }
   // Clicks Next and answers every question on the way with answer, until the page headed expected shows
@@ -196,9 +177,8 @@ TEST(QorData, Version6TakesOverVersion5) {
   FILES old = {{"options\\colortable.ini", "colours"}, {"options\\standard.cfg", "cfg"},
                {"session.log", "log"},                 {"scripts\\s.rex", "rex"}};
   TESTSUPPORT::PlantFiles(work, old);
-  SetText(HKEY_CURRENT_USER, std::string(MAKER) + "QOR5", "%QOR%", home);
-  SetText(HKEY_CURRENT_USER, std::string(MAKER) + "QOR5", "%QORFILES%", work);
-  SetText(HKEY_CURRENT_USER, "Software\\Orlix\\QOR6", "UserConfigFolder", "C:\\stale");
+  WriteRegistryTexts(HKEY_CURRENT_USER, std::string(MAKER) + "QOR5", {{"%QOR%", home}, {"%QORFILES%", work}});
+  WriteRegistryTexts(HKEY_CURRENT_USER, "Software\\Orlix\\QOR6", {{"UserConfigFolder", "C:\\stale"}});
   ASSERT_TRUE(run.Start());
   ASSERT_EQ(run.InstallTo("Setup Complete", IDYES), "Setup Complete");
   ASSERT_EQ(run.Questions.size(), 1u);
@@ -212,7 +192,7 @@ TEST(QorData, Version6TakesOverVersion5) {
                                    {"options\\standard.cfg", "cfg"},
                                    {"scripts\\s.rex", "rex"}}));
   EXPECT_EQ(TESTSUPPORT::FileTree(work), old);
-  EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, std::string(UNINSTALL) + "QOR6", "%QORFILES%"), run.Data);
+  EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, std::string(UNINSTALLKEYS) + "QOR6", "%QORFILES%"), run.Data);
   EXPECT_EQ(Value(HKEY_CURRENT_USER, std::string(MAKER) + "QOR6", "SetupForceWorkdir"), "#1");
   EXPECT_EQ(Value(HKEY_CURRENT_USER, std::string(MAKER) + "QOR6", "UserConfigFolder"), "-");
   EXPECT_EQ(Value(HKEY_CURRENT_USER, SCRIPTING, "GlobalSCBs"), "#0");
@@ -227,8 +207,7 @@ TEST(QorData, Version6TakesOverVersion4) {
   std::string old = run.Temp.Path() + "\\QOR";
   TESTSUPPORT::PlantFiles(old, EarlyFiles(old));
   TESTSUPPORT::PlantFiles(old + "4", {{"login.rex", "the sibling's own"}});
-  SetText(HKEY_CURRENT_USER, std::string(MAKER) + "QOR4", "HomePath", old);
-  SetText(HKEY_CURRENT_USER, std::string(MAKER) + "QOR4", "WorkPath", "");
+  WriteRegistryTexts(HKEY_CURRENT_USER, std::string(MAKER) + "QOR4", {{"HomePath", old}, {"WorkPath", ""}});
   ASSERT_TRUE(run.Start());
   ASSERT_EQ(run.InstallTo("Setup Complete", IDYES), "Setup Complete");
   EXPECT_EQ(run.Questions.size(), 1u);
@@ -247,7 +226,7 @@ TEST(QorData, Version6TakesOverVersion3AndAnswerNoKeepsEverythingApart) {
     early.erase("Options\\QORHOSTS.INI");
     early["PHONEBK"] = Replaced(HOSTS, "$OLD", old);
     TESTSUPPORT::PlantFiles(old, early);
-    SetText(HKEY_CURRENT_USER, KELMARO, "HomePath", old);
+    WriteRegistryTexts(HKEY_CURRENT_USER, KELMARO, {{"HomePath", old}});
     ASSERT_TRUE(run.Start());
     ASSERT_EQ(run.InstallTo("Setup Complete", answer), "Setup Complete");
     EXPECT_EQ(run.Questions.size(), 1u);
@@ -299,7 +278,7 @@ TEST(QorData, ExistingInstallationGetsTheShortForm) {
     TESTSUPPORT::PlantFiles(run.Install, {{"Options\\standard.cfg", "the user's settings"}});
     run.InstalledBefore();
     if (keythere)
-      SetText(HKEY_CURRENT_USER, std::string(MAKER) + "QOR6", nullptr, "");
+      WriteRegistryTexts(HKEY_CURRENT_USER, std::string(MAKER) + "QOR6", {});
     ASSERT_TRUE(run.Start());
     ASSERT_EQ(run.InstallTo("Setup Complete", IDNO), "Setup Complete");
     EXPECT_EQ(run.Finish(), 0);
@@ -319,7 +298,7 @@ TEST(QorData, Version5TakesOverVersion4) {
                  {"Script\\login.rex", "say hi"},
                  {"Colortable.cfg", "colours"}};
   TESTSUPPORT::PlantFiles(old, early);
-  SetText(HKEY_CURRENT_USER, std::string(MAKER) + "QOR4", "HomePath", old);
+  WriteRegistryTexts(HKEY_CURRENT_USER, std::string(MAKER) + "QOR4", {{"HomePath", old}});
   ASSERT_TRUE(run.Start());
   ASSERT_EQ(run.InstallTo("Usage", IDNO), "Usage");
   ASSERT_TRUE(UIDRIVER::SetCheck(run.Wizard, IDC_QOR_TYPE2, true));
@@ -339,7 +318,7 @@ TEST(QorData, Version5TakesOverVersion4) {
   EXPECT_EQ(run.Admin().substr(0, run.Admin().find("SetupDefaultConfig")),
             "ConfigDataFolder=\"" + run.Data + "\"\r\nSetupCreatedConfig=yes\r\n");
   // The custom folder is the one the product finds by itself: no place under the uninstall key.
-  EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, std::string(UNINSTALL) + "QOR5", "%QORFILES%"), "-");
+  EXPECT_EQ(Value(HKEY_LOCAL_MACHINE, std::string(UNINSTALLKEYS) + "QOR5", "%QORFILES%"), "-");
   EXPECT_NE(run.ProductStart().find("folder=" + run.Install + "\n"), std::string::npos);
 }
 
@@ -366,9 +345,9 @@ TEST_P(OlderEntries, InTheInstallFolderAreTakenOver) {
   for (int i = 0; i < 3; i++) {
     groups[i] = run.Temp.Path() + "\\Start Menu " + keys[i];
     TESTSUPPORT::PlantFiles(groups[i], {{"QOR.lnk", "shortcut"}});
-    SetText(HKEY_LOCAL_MACHINE, std::string(UNINSTALL) + keys[i], "UninstallPath",
-            i == 0 ? run.Temp.Path() + "\\Elsewhere" : run.Install);
-    SetText(HKEY_LOCAL_MACHINE, std::string(UNINSTALL) + keys[i], "UninstallStartmenu", groups[i]);
+    WriteRegistryTexts(HKEY_LOCAL_MACHINE, std::string(UNINSTALLKEYS) + keys[i],
+                       {{"UninstallPath", i == 0 ? run.Temp.Path() + "\\Elsewhere" : run.Install},
+                        {"UninstallStartmenu", groups[i]}});
   }
   run.InstalledBefore();
   ASSERT_TRUE(run.Start());
@@ -381,7 +360,7 @@ TEST_P(OlderEntries, InTheInstallFolderAreTakenOver) {
   }
   EXPECT_EQ(run.Finish(), 0);
   for (int i = 0; i < 3; i++) {
-    EXPECT_EQ(KeyExists(HKEY_LOCAL_MACHINE, std::string(UNINSTALL) + keys[i]), c.Entries[i]) << keys[i];
+    EXPECT_EQ(KeyExists(HKEY_LOCAL_MACHINE, std::string(UNINSTALLKEYS) + keys[i]), c.Entries[i]) << keys[i];
     EXPECT_EQ(FileExists(groups[i] + "\\QOR.lnk"), c.Groups[i]) << keys[i];
   }
 }

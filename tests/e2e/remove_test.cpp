@@ -18,6 +18,7 @@
 #include "tests/support/childprocess.h"
 #include "tests/support/firewallstandin.h"
 #include "tests/support/links.h"
+#include "tests/support/testproduct.h"
 #include "tests/support/testsupport.h"
 #include "tools/uidriver/uidriver.h"
 
@@ -33,23 +34,13 @@ using TESTSUPPORT::KeyExists;
 using TESTSUPPORT::ReadFile;
 using TESTSUPPORT::RegistryText;
 using TESTSUPPORT::ShellFolder;
+using TESTSUPPORT::UNINSTALLKEYS;
+using TESTSUPPORT::WriteRegistryTexts;
 using TESTSUPPORT::WriteFile;
 using UIDRIVER::Control;
 
 const int TIMEOUT = 20000;
-const char UNINSTALLBASE[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-
-std::string Fixture(const char *path) { return Env("ORLIX_COPYFIXTURES") + "\\" + path; }
 std::string Screenshot(const char *name) { return Env("ORLIX_SCREENSHOT_DIR") + "\\" + name; }
-
-void SetValue(HKEY root, const std::string &key, const char *name, const std::string &value) {
-  HKEY hkey;
-  if (RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hkey, nullptr) != ERROR_SUCCESS)
-    return;
-  RegSetValueExA(hkey, name, 0, REG_SZ, reinterpret_cast<const BYTE *>(value.c_str()),
-                 static_cast<DWORD>(value.size() + 1));
-  RegCloseKey(hkey);
-}
 
 const char *const FILETYPEKEYS[] = {".dnoterm", "OrlixRemoveTest.Note"};
 
@@ -64,8 +55,7 @@ public:
     Target = Targets.Path() + "\\Demo Notes";
     Desktop = ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\Notes " + std::to_string(Count) + ".lnk";
     GroupFolder = ShellFolder(CSIDL_PROGRAMS) + "\\" + Group;
-    for (const char *archive : {"setup.fil", "custom.fil"})
-      CopyFileA(Fixture((fixture + "\\" + archive).c_str()).c_str(), Setup.File(archive).c_str(), TRUE);
+    TESTSUPPORT::CopyPayload(fixture, Setup.Path());
     Setup.AddTool("testhook.dll", "SETUPHOOK.dll");
     WriteFile(Setup.File("setup.cfg"),
               "AppName=Demo Notes\r\nAppVersion=2.5\r\nIniKey=" + Key + "\r\nStartmenuName=" + Group +
@@ -77,7 +67,7 @@ public:
   }
   ~PRODUCT() {
     Setup.Wait(5000);
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, (UNINSTALLBASE + Key).c_str());
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, (UNINSTALLKEYS + Key).c_str());
     RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\Orlix\\" + Key).c_str());
     for (const char *key : FILETYPEKEYS)
       RegDeleteTreeA(HKEY_CLASSES_ROOT, key);
@@ -122,7 +112,7 @@ public:
   bool Enabled(int id) const { return IsWindowEnabled(Control(Wizard, id)) != FALSE; }
   bool Visible(int id) const { return IsWindowVisible(Control(Wizard, id)) != FALSE; }
   std::string In(const char *name) const { return *name ? Target + "\\" + name : Target; }
-  std::string Record(const char *name) const { return RegistryText(HKEY_LOCAL_MACHINE, UNINSTALLBASE + Key, name); }
+  std::string Record(const char *name) const { return RegistryText(HKEY_LOCAL_MACHINE, UNINSTALLKEYS + Key, name); }
   bool Shot(const char *name) const { return UIDRIVER::SaveScreenshot(Wizard, Screenshot(name).c_str()); }
 
   // First made, last gone: the install and the removal both reach the stand-in.
@@ -138,10 +128,10 @@ public:
 
 private:
   bool Run(const char *tool, const std::string &arguments) {
-    if (!Setup.AddTool(tool, "setup.exe") || !Setup.Start("/NOASSERT \"/TARGET:" + Target + "\" " + arguments))
+    if (!Setup.AddTool(tool, "setup.exe"))
       return false;
-    Wizard = UIDRIVER::WaitForWindow(nullptr, "#32770", Setup.ProcessId(), TIMEOUT);
-    return Wizard && UIDRIVER::WaitForTextChange(Wizard, IDC_WIZARD_HEADING, "", TIMEOUT) != "";
+    Wizard = Setup.StartWizard("/NOASSERT \"/TARGET:" + Target + "\" " + arguments, TIMEOUT);
+    return Wizard != nullptr;
   }
   bool Next(const char *heading) {
     std::string before = Heading();
@@ -194,9 +184,9 @@ TEST(Remove, ProgramOnlyRemovesExactlyWhatTheInstallRecorded) {
   WriteFile(product.In("my settings.txt"), "the user's");
   CreateDirectoryA(product.In("bin\\mine").c_str(), nullptr);
   WriteFile(product.In("bin\\mine\\plugin.dll"), "the user's");
-  SetValue(HKEY_CURRENT_USER, "Software\\Orlix\\" + product.Key, "ApplicationDataDir", product.In("data"));
+  WriteRegistryTexts(HKEY_CURRENT_USER, "Software\\Orlix\\" + product.Key, {{"ApplicationDataDir", product.In("data")}});
   size_t hooksbefore = Lines(ReadFile(product.Setup.File("hookcalls.log"))).size();
-  SetValue(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", product.Key.c_str(), "x.exe");
+  WriteRegistryTexts(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", {{product.Key, "x.exe"}});
 
   ASSERT_TRUE(product.Remove(0));
   EXPECT_TRUE(product.HeldWhileRunning);
@@ -230,7 +220,7 @@ TEST(Remove, ProgramOnlyRemovesExactlyWhatTheInstallRecorded) {
   EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, ".dnoterm"));
   EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, "OrlixRemoveTest.Note"));
   EXPECT_TRUE(firewall.List().empty());
-  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, UNINSTALLBASE + product.Key));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, UNINSTALLKEYS + product.Key));
   EXPECT_EQ(RegistryText(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", product.Key.c_str()),
             "<none>");
   EXPECT_EQ(ConsoleOutput("uninstaller.exe --list").find(product.Group), std::string::npos);
@@ -336,7 +326,7 @@ TEST(Remove, ProgramOnlyKeepsAnEmptyFolderOfTheSystems) {
   ASSERT_TRUE(IsEmptyFolder(common)) << common << " must exist and be empty for this test";
   PRODUCT product({"english"}, "nested");
   ASSERT_TRUE(product.InstallFiles());
-  SetValue(HKEY_LOCAL_MACHINE, UNINSTALLBASE + product.Key, "UninstallPath", common);
+  WriteRegistryTexts(HKEY_LOCAL_MACHINE, UNINSTALLKEYS + product.Key, {{"UninstallPath", common}});
   ASSERT_TRUE(product.Remove(0));
   EXPECT_TRUE(product.Finish());
   EXPECT_TRUE(FolderExists(common));
@@ -354,8 +344,8 @@ TEST(Remove, WiderScopeRemovesTheProductAndItsDataButNothingOfTheUsers) {
   std::string data = ShellFolder(CSIDL_APPDATA) + "\\OrLix\\" + product.Key;
   SHCreateDirectoryExA(nullptr, data.c_str(), nullptr);
   WriteFile(data + "\\sessions.ini", "data");
-  SetValue(HKEY_CURRENT_USER, "Software\\Orlix\\" + product.Key, "ApplicationDataDir", data);
-  SetValue(HKEY_LOCAL_MACHINE, "Software\\OrLix\\" + product.Key, "Licence", "x");
+  WriteRegistryTexts(HKEY_CURRENT_USER, "Software\\Orlix\\" + product.Key, {{"ApplicationDataDir", data}});
+  WriteRegistryTexts(HKEY_LOCAL_MACHINE, "Software\\OrLix\\" + product.Key, {{"Licence", "x"}});
 
   ASSERT_TRUE(product.Remove(1));
   EXPECT_TRUE(product.Visible(IDC_REMOVEPAGE_DATATEXT));
@@ -386,8 +376,8 @@ TEST(Remove, WiderScopeDeletesNoTreeOutsideTheProduct) {
     SCOPED_TRACE(folder);
     PRODUCT product;
     ASSERT_TRUE(product.Install());
-    SetValue(HKEY_LOCAL_MACHINE, UNINSTALLBASE + product.Key, "UninstallPath", folder);
-    SetValue(HKEY_CURRENT_USER, "Software\\Orlix\\" + product.Key, "ApplicationDataDir", elsewhere.Path());
+    WriteRegistryTexts(HKEY_LOCAL_MACHINE, UNINSTALLKEYS + product.Key, {{"UninstallPath", folder}});
+    WriteRegistryTexts(HKEY_CURRENT_USER, "Software\\Orlix\\" + product.Key, {{"ApplicationDataDir", elsewhere.Path()}});
     ASSERT_TRUE(product.Remove(1));
     EXPECT_TRUE(product.Finish());
     EXPECT_TRUE(FolderExists(ShellFolder(CSIDL_WINDOWS)));
@@ -404,8 +394,8 @@ TEST(Remove, PageInGerman) {
   PRODUCT product({"english", "german"});
   CreateDirectoryA(product.Target.c_str(), nullptr);
   WriteFile(product.In("readme.txt"), "x");
-  SetValue(HKEY_LOCAL_MACHINE, UNINSTALLBASE + product.Key, "UninstallPath", product.Target);
-  SetValue(HKEY_LOCAL_MACHINE, UNINSTALLBASE + product.Key, "UninstallFiles", "readme.txt");
+  WriteRegistryTexts(HKEY_LOCAL_MACHINE, UNINSTALLKEYS + product.Key,
+                     {{"UninstallPath", product.Target}, {"UninstallFiles", "readme.txt"}});
   ASSERT_TRUE(product.Remove(1, "/LANG:GER"));
   EXPECT_EQ(product.Heading(), "Deinstallation abgeschlossen");
   EXPECT_TRUE(product.Shot("remove-german-data.png"));

@@ -12,6 +12,7 @@
 #include "framework/os/owned.h"
 #include "lang/resource_ids.h"
 #include "tests/support/childprocess.h"
+#include "tests/support/testproduct.h"
 #include "tests/support/testsupport.h"
 #include "tools/uidriver/uidriver.h"
 
@@ -20,12 +21,13 @@ namespace {
 using TESTSUPPORT::Env;
 using TESTSUPPORT::FileExists;
 using TESTSUPPORT::FolderExists;
+using TESTSUPPORT::KeyExists;
 using TESTSUPPORT::ReadFile;
+using TESTSUPPORT::UNINSTALLKEYS;
 using UIDRIVER::Control;
 using UIDRIVER::GetText;
 
 const int TIMEOUT = 15000;
-const char UNINSTALLBASE[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 const char CEAPPMGR[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\CEAppMgr.exe";
 const char PENDING[] = "System\\CurrentControlSet\\Control\\Session Manager";
 
@@ -124,14 +126,11 @@ public:
   }
   ~PRODUCT() {
     Child.Wait(1000);
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE, (UNINSTALLBASE + Key).c_str());
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, (UNINSTALLKEYS + Key).c_str());
   }
   void WriteRecord(const std::string &folder) {
-    std::string key = UNINSTALLBASE + Key;
-    RegSetKeyValueA(HKEY_LOCAL_MACHINE, key.c_str(), "UninstallPath", REG_SZ, folder.c_str(),
-                    static_cast<DWORD>(folder.size() + 1));
-    RegSetKeyValueA(HKEY_LOCAL_MACHINE, key.c_str(), "AppName", REG_SZ, AppName.c_str(),
-                    static_cast<DWORD>(AppName.size() + 1));
+    TESTSUPPORT::WriteRegistryTexts(HKEY_LOCAL_MACHINE, UNINSTALLKEYS + Key,
+                                    {{"UninstallPath", folder}, {"AppName", AppName}});
   }
 
   bool Start(const std::string &arguments) {
@@ -192,14 +191,6 @@ public:
   std::string Log;
 };
 
-bool KeyExists(const std::string &key) {
-  HKEY handle;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, (UNINSTALLBASE + key).c_str(), 0, KEY_READ, &handle) != 0)
-    return false;
-  RegCloseKey(handle);
-  return true;
-}
-
 // The thread a hook line came from ("... thread=N").
 std::string ThreadOf(const std::string &hooks, const std::string &line) {
   size_t at = hooks.find(line + " thread=");
@@ -243,12 +234,12 @@ TEST(Uninstall, MissingRecordShowsTheErrorBoxAndCreatesNoKey) {
     if (test.EmptyFolder)
       product.WriteRecord("");
     else
-      RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, (UNINSTALLBASE + product.Key).c_str(), "UninstallPath");
+      RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, (UNINSTALLKEYS + product.Key).c_str(), "UninstallPath");
     ASSERT_TRUE(product.Start(test.Arguments)) << test.Arguments;
     EXPECT_EQ(product.Answer(IDOK), "OrLix Uninstall|Files missing or this software has already been uninstalled!")
         << test.Arguments;
     EXPECT_EQ(product.Wait(), 0) << test.Arguments;
-    EXPECT_FALSE(KeyExists("OrLixTestNoSuchProduct"));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, UNINSTALLKEYS + std::string("OrLixTestNoSuchProduct")));
     EXPECT_TRUE(product.PrivateFolders().empty()) << test.Arguments;
   }
 }
@@ -260,7 +251,7 @@ TEST(Uninstall, NoToTheQuestionEndsWithoutRemoving) {
                                   "from your computer?");
   EXPECT_EQ(product.Wait(), 0);
   EXPECT_TRUE(product.PrivateFolders().empty());
-  EXPECT_TRUE(KeyExists(product.Key));
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, UNINSTALLKEYS + product.Key));
   EXPECT_EQ(product.Hooks(product.Folder.Path()).find("NewSetupHook"), std::string::npos);
 }
 

@@ -15,6 +15,7 @@
 #include "lang/resource_ids.h"
 #include "tests/e2e/setuprun.h"
 #include "tests/support/childprocess.h"
+#include "tests/support/testproduct.h"
 #include "tests/support/testsupport.h"
 #include "tools/uidriver/uidriver.h"
 
@@ -30,7 +31,6 @@ using UIDRIVER::Control;
 using UIDRIVER::GetText;
 
 const int TIMEOUT = 20000;
-const char UNINSTALLBASE[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), ::tolower);
@@ -78,15 +78,15 @@ public:
     }
     TESTSUPPORT::RemoveTree(GroupFolder);
     DeleteFileA(Desktop.c_str());
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, (UNINSTALLBASE + Key).c_str());
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, (TESTSUPPORT::UNINSTALLKEYS + Key).c_str());
   }
   PRODUCT(const PRODUCT &) = delete;
   PRODUCT &operator=(const PRODUCT &) = delete;
 
   std::string Record(const char *name) const {
-    return TESTSUPPORT::RegistryText(HKEY_LOCAL_MACHINE, UNINSTALLBASE + Key, name);
+    return TESTSUPPORT::RegistryText(HKEY_LOCAL_MACHINE, TESTSUPPORT::UNINSTALLKEYS + Key, name);
   }
-  bool HasRecord() const { return TESTSUPPORT::KeyExists(HKEY_LOCAL_MACHINE, UNINSTALLBASE + Key); }
+  bool HasRecord() const { return TESTSUPPORT::KeyExists(HKEY_LOCAL_MACHINE, TESTSUPPORT::UNINSTALLKEYS + Key); }
   // Holds on to the relocated copy, so that the test can wait for its end or end it.
   void Follow(HWND wizard) { Remover.Reset(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, ProcessOf(wizard))); }
   bool RemoverEnded() const { return Remover.IsValid() && WaitForSingleObject(Remover.Get(), TIMEOUT) == WAIT_OBJECT_0; }
