@@ -104,11 +104,8 @@ public:
   }
   // Runs to the install-directory page and types the install folder.
   bool ToFolderPage(const std::string &arguments = std::string()) {
-    if (!Setup.Start(arguments + " /NOASSERT /LOGIT:" + Setup.File("run.log")))
-      return false;
-    Wizard = UIDRIVER::WaitForWindow(nullptr, "#32770", Setup.ProcessId(), TIMEOUT);
-    if (!Wizard || UIDRIVER::WaitForTextChange(Wizard, IDC_WIZARD_HEADING, "", TIMEOUT).empty() ||
-        !UIDRIVER::WaitForIdle(Wizard, TIMEOUT))
+    Wizard = Setup.StartWizard(arguments + " /NOASSERT /LOGIT:" + Setup.File("run.log"), TIMEOUT);
+    if (!Wizard)
       return false;
     Press(IDC_WIZARD_NEXT);
     return UIDRIVER::TypeText(Wizard, IDC_DIRECTORY_FOLDER, Install.c_str());
