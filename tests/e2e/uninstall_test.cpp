@@ -18,6 +18,7 @@
 
 namespace {
 
+using TESTSUPPORT::ENVVAR;
 using TESTSUPPORT::Env;
 using TESTSUPPORT::FileExists;
 using TESTSUPPORT::FolderExists;
@@ -36,27 +37,6 @@ std::string Screenshot(const char *name) { return Env("ORLIX_SCREENSHOT_DIR") + 
 bool CopyTool(const std::string &from, const std::string &to) {
   return CopyFileA(from.c_str(), to.c_str(), FALSE) != FALSE;
 }
-
-// An environment variable of this process, and so of setup.exe and what it starts, for a scope.
-class ENVVAR {
-public:
-  ENVVAR(const char *name, const std::string &value) : Name(name) {
-    char buffer[MAX_PATH];
-    DWORD length = GetEnvironmentVariableA(name, buffer, sizeof(buffer));
-    Had = length > 0 && length < sizeof(buffer);
-    if (Had)
-      Saved = buffer;
-    SetEnvironmentVariableA(name, value.c_str());
-  }
-  ~ENVVAR() { SetEnvironmentVariableA(Name, Had ? Saved.c_str() : nullptr); }
-  ENVVAR(const ENVVAR &) = delete;
-  ENVVAR &operator=(const ENVVAR &) = delete;
-
-private:
-  const char *Name;
-  bool Had = false;
-  std::string Saved;
-};
 
 std::vector<std::string> FolderNames(const std::string &folder) {
   std::vector<std::string> names;

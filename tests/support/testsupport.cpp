@@ -81,6 +81,15 @@ bool FileExists(const std::string &path) { return OSYS::IsFile(path.c_str()) != 
 
 bool FolderExists(const std::string &path) { return OSYS::IsFolder(path.c_str()) != FALSE; }
 
+ENVVAR::ENVVAR(const char *name, const std::string &value) : Name(name) {
+  char buffer[MAX_PATH];
+  DWORD length = GetEnvironmentVariableA(name, buffer, sizeof(buffer));
+  Had = length > 0 && length < sizeof(buffer);
+  if (Had)
+    Saved = buffer;
+  SetEnvironmentVariableA(name, value.c_str());
+}
+
 std::string Env(const char *name) {
   char value[1024];
   DWORD n = GetEnvironmentVariableA(name, value, sizeof(value));

@@ -44,16 +44,19 @@ std::string ReadFile(const std::string &path);
 bool WriteFile(const std::string &path, const std::string &content);
 bool FileExists(const std::string &path);
 bool FolderExists(const std::string &path);
-// Sets an environment variable of this process (and so of the programs it starts) for a scope.
+// Sets an environment variable of this process (and so of the programs it starts) for a scope; the
+// value it had before, or none, comes back at the end.
 class ENVVAR {
 public:
-  ENVVAR(const char *name, const std::string &value) : Name(name) { SetEnvironmentVariableA(name, value.c_str()); }
-  ~ENVVAR() { SetEnvironmentVariableA(Name, nullptr); }
+  ENVVAR(const char *name, const std::string &value);
+  ~ENVVAR() { SetEnvironmentVariableA(Name, Had ? Saved.c_str() : nullptr); }
   ENVVAR(const ENVVAR &) = delete;
   ENVVAR &operator=(const ENVVAR &) = delete;
 
 private:
   const char *Name;
+  bool Had = false;
+  std::string Saved;
 };
 
 // The lines of text that are not empty.
