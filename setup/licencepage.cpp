@@ -55,24 +55,34 @@ void PrintLicense(void *userdata, int, HWND page, STRING *) {
   LOGIT("LICENSE::Print %d pages\n", print->Printer.GetPageCount());
 }
 
-// Next follows the agreement box; the message then takes its normal course.
+// A disabled Next must not keep the default look; Enter then passes nothing.
+void DisableNext(HWND wizard) {
+  CONTROL next(wizard, IDC_WIZARD_NEXT);
+  SendMessageA(next.Hwnd(), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  next.Enable(FALSE);
+  next.Invalidate(nullptr, TRUE);
+}
+
+// Next follows the agreement box and is the default once enabled, so that Enter goes on from the box;
+// the message then takes its normal course.
 void EnableNextByAgreement(HWND page) {
-  CONTROL agree(page, IDC_LICENSE_AGREE);
-  CONTROL next(GetParent(page), IDC_WIZARD_NEXT);
-  next.Enable(agree.GetCheck() == BST_CHECKED);
+  HWND wizard = GetParent(page);
+  BOOL agreed = CONTROL(page, IDC_LICENSE_AGREE).GetCheck() == BST_CHECKED;
+  CONTROL next(wizard, IDC_WIZARD_NEXT);
+  if (!agreed == !next.IsEnabled())
+    return;
+  if (!agreed) {
+    DisableNext(wizard);
+    return;
+  }
+  next.Enable(TRUE);
+  SendMessageA(wizard, SETUPDIALOG_MSG_DEFAULT, IDC_WIZARD_NEXT, 0);
 }
 
 LRESULT CALLBACK LicenseHook(HWND page, UINT msg, WPARAM, LPARAM) {
   if (msg == WM_COMMAND)
     EnableNextByAgreement(page);
   return 0;
-}
-
-void DisableNext(SETUPDIALOGBOX *wizard) {
-  CONTROL next(wizard->Hwnd(), IDC_WIZARD_NEXT);
-  SendMessageA(next.Hwnd(), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-  next.Enable(FALSE);
-  next.Invalidate(nullptr, TRUE);
 }
 
 } // namespace
@@ -110,7 +120,7 @@ int LicensePage(SETUPDIALOGBOX *wizard, DATADIALOG *page) {
   text.SetText(print.Text.Ptr());
   text.SetSel(0, 1);
   page->HookProc = LicenseHook;
-  DisableNext(wizard);
+  DisableNext(wizard->Hwnd());
   CONTROL agree(page->Hwnd(), IDC_LICENSE_AGREE);
   const STRING &preset = SetupCfg.Get("InstallLicenseAgree");
   if (!preset.IsEmpty())

@@ -107,9 +107,11 @@ LRESULT SETUPDIALOGBOX::DlgProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   } else if (msg == static_cast<UINT>(SETUPDIALOG_MSG_FOCUS)) {
     int id = static_cast<int>(wParam);
     if (IsWizardButton(id))
-      SetDefaultButton(id);
+      FocusDefaultButton(id);
     else
       SendMessageA(hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(hWnd, id)), TRUE);
+  } else if (msg == static_cast<UINT>(SETUPDIALOG_MSG_DEFAULT) && IsWizardButton(static_cast<int>(wParam))) {
+    SetDefaultButton(static_cast<int>(wParam));
   }
   return DATADIALOGBOX::DlgProc(msg, wParam, lParam);
 }
@@ -168,6 +170,10 @@ void SETUPDIALOGBOX::SetDefaultButton(int id) {
   SendMessageA(hWnd, DM_SETDEFID, static_cast<WPARAM>(id), 0);
   for (int other : WIZARD_BUTTONS)
     SendDlgItemMessageA(hWnd, other, BM_SETSTYLE, other == id ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+}
+
+void SETUPDIALOGBOX::FocusDefaultButton(int id) {
+  SetDefaultButton(id);
   SendMessageA(hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(hWnd, id)), TRUE);
 }
 
@@ -177,14 +183,14 @@ void SETUPDIALOGBOX::SetButtons(int index, BOOL final) {
     ShowButton(IDC_WIZARD_NEXT, FALSE);
     ShowButton(IDC_WIZARD_BACK, FALSE);
     cancel.SetText(OSYS::GetStringFromResource(IDS_WIZARD_FINISH).Ptr());
-    SetDefaultButton(IDC_WIZARD_CANCEL);
+    FocusDefaultButton(IDC_WIZARD_CANCEL);
     return;
   }
   // A final page left with Back hands the buttons back as they were.
   cancel.SetText(CancelLabel.Ptr());
   ShowButton(IDC_WIZARD_BACK, index != 0);
   ShowButton(IDC_WIZARD_NEXT, TRUE);
-  SetDefaultButton(IDC_WIZARD_NEXT);
+  FocusDefaultButton(IDC_WIZARD_NEXT);
 }
 
 void SETUPDIALOGBOX::SendStepHook(int event, const SETUPSTEP &step, intptr_t last) {

@@ -19,6 +19,9 @@
 // Sent to the wizard from a page's worker thread: wParam is the id of the control that receives the
 // focus; a wizard button that receives it becomes the one default button.
 #define SETUPDIALOG_MSG_FOCUS (WM_USER + 9)
+// Sent from a page when it enables a wizard button (wParam): that button becomes the one default button
+// and the focus stays where it is.
+#define SETUPDIALOG_MSG_DEFAULT (WM_USER + 10)
 
 // Hook events sent through fpStepHook before and after each page.
 #define SETUPHOOK_EVENT_BEFOREPAGE 5
@@ -64,6 +67,7 @@ private:
   void PlaceLines();
   void SetButtons(int index, BOOL final);
   void SetDefaultButton(int id);
+  void FocusDefaultButton(int id);
   void ShowButton(int id, BOOL show);
   void SendStepHook(int event, const SETUPSTEP &step, intptr_t last);
   int RunStep(const SETUPSTEP &step);

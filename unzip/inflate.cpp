@@ -140,16 +140,34 @@ DECODE_RESULT INFLATER::Stored() {
   return DECODE_OK;
 }
 
+// The fixed code's tables, built once: a fixed block then costs a copy instead of a build.
+struct INFLATE_FIXEDTABLES {
+  uint32_t lit[HuffTableSize(INFLATE_LITSYMBOLS, INFLATE_LITBITS, INFLATE_MAXCODEBITS)];
+  uint32_t dist[HuffTableSize(INFLATE_DISTSYMBOLS, INFLATE_DISTBITS, INFLATE_MAXCODEBITS)];
+
+  INFLATE_FIXEDTABLES() {
+    // Format notes: the fixed code gives literal/length symbols 0..143 8 bits, 144..255 9
+    // bits, 256..279 7 bits, 280..287 8 bits, and all 32 distance symbols 5 bits.
+    uint8_t lengths[INFLATE_LITSYMBOLS + INFLATE_DISTSYMBOLS];
+    memset(lengths, 8, 144);
+    memset(lengths + 144, 9, 112);
+    memset(lengths + 256, 7, 24);
+    memset(lengths + 280, 8, 8);
+    memset(lengths + INFLATE_LITSYMBOLS, 5, INFLATE_DISTSYMBOLS);
+    HUFF_CODE litCode = {lengths, INFLATE_LITSYMBOLS, INFLATE_LITENTRIES.data(), false, true};
+    HuffBuild(lit, sizeof lit / sizeof lit[0], INFLATE_LITBITS, litCode);
+    HUFF_CODE distCode = {lengths + INFLATE_LITSYMBOLS, INFLATE_DISTSYMBOLS, INFLATE_DISTENTRIES.data(), false};
+    HuffBuild(dist, sizeof dist / sizeof dist[0], INFLATE_DISTBITS, distCode);
+  }
+};
+
 DECODE_RESULT INFLATER::Fixed() {
-  // Format notes: the fixed code gives literal/length symbols 0..143 8 bits, 144..255 9
-  // bits, 256..279 7 bits, 280..287 8 bits, and all 32 distance symbols 5 bits.
-  uint8_t lengths[INFLATE_LITSYMBOLS + INFLATE_DISTSYMBOLS];
-  memset(lengths, 8, 144);
-  memset(lengths + 144, 9, 112);
-  memset(lengths + 256, 7, 24);
-  memset(lengths + 280, 8, 8);
-  memset(lengths + INFLATE_LITSYMBOLS, 5, INFLATE_DISTSYMBOLS);
-  return Tables(lengths, INFLATE_LITSYMBOLS, lengths + INFLATE_LITSYMBOLS, INFLATE_DISTSYMBOLS);
+  static const INFLATE_FIXEDTABLES tables;
+  static_assert(sizeof tables.lit == sizeof lit && sizeof tables.dist == sizeof dist, "same table sizes");
+  // Only the main tables are used: the fixed code has no code longer than the main bits.
+  memcpy(lit, tables.lit, (1u << INFLATE_LITBITS) * sizeof lit[0]);
+  memcpy(dist, tables.dist, (1u << INFLATE_DISTBITS) * sizeof dist[0]);
+  return Codes();
 }
 
 DECODE_RESULT INFLATER::Dynamic() {

@@ -101,14 +101,14 @@ public:
   std::string Stayed() const { return UIDRIVER::WaitForTextChange(Wizard, IDC_WIZARD_HEADING, Heading, 1000); }
   std::string Text(int id) const { return GetText(Control(Wizard, id)); }
   bool Enabled(int id) const { return IsWindowEnabled(Control(Wizard, id)) != FALSE; }
-  bool Default(int id) const {
-    return (GetWindowLongA(Control(Wizard, id), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-  }
+  std::vector<int> Defaults() const { return UIDRIVER::DefaultButtons(Wizard); }
   bool Checked(int id) const { return SendMessageA(Control(Wizard, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
   // Keys are posted: the box and the Next button reach the state only once the wizard has handled them.
+  // Ticked, Next is enabled and the one default button; unticked, no button is the default.
   bool AgreementBecomes(bool ticked) const {
+    std::vector<int> defaults = ticked ? std::vector<int>{IDC_WIZARD_NEXT} : std::vector<int>{};
     for (int waited = 0; waited < TIMEOUT; waited += 20) {
-      if (Checked(IDC_LICENSE_AGREE) == ticked && Enabled(IDC_WIZARD_NEXT) == ticked)
+      if (Checked(IDC_LICENSE_AGREE) == ticked && Enabled(IDC_WIZARD_NEXT) == ticked && Defaults() == defaults)
         return true;
       Sleep(20);
     }
@@ -220,27 +220,37 @@ TEST(Licence, NextOnlyWhileTheAgreementIsTicked) {
   ASSERT_EQ(run.Go(IDC_WIZARD_NEXT), LICENSE);
   EXPECT_FALSE(run.Checked(IDC_LICENSE_AGREE));
   EXPECT_FALSE(run.Enabled(IDC_WIZARD_NEXT));
-  EXPECT_FALSE(run.Default(IDC_WIZARD_NEXT));
+  EXPECT_EQ(run.Defaults(), std::vector<int>{});
   EXPECT_TRUE(run.Shot("licence-english.png"));
   // The focus starts in the text; Enter does not pass an unticked agreement.
   ASSERT_TRUE(UIDRIVER::Activate(run.Wizard));
   EXPECT_TRUE(run.Focused(IDC_LICENSE_TEXT));
   UIDRIVER::PressKey(run.Wizard, VK_RETURN);
   EXPECT_EQ(run.Stayed(), LICENSE);
-  // By mouse, then by keyboard in the box the click focused.
+  // By mouse: Next is the default at once, while the focus stays in the box; Enter goes on.
   ASSERT_TRUE(UIDRIVER::SetCheck(run.Wizard, IDC_LICENSE_AGREE, true));
-  EXPECT_TRUE(run.Enabled(IDC_WIZARD_NEXT));
+  EXPECT_TRUE(run.AgreementBecomes(true)) << run.Defaults().size();
+  EXPECT_TRUE(run.Focused(IDC_LICENSE_AGREE));
+  EXPECT_TRUE(run.Shot("licence-english-agreed.png"));
   ASSERT_TRUE(UIDRIVER::SetCheck(run.Wizard, IDC_LICENSE_AGREE, false));
-  EXPECT_FALSE(run.Enabled(IDC_WIZARD_NEXT));
+  EXPECT_TRUE(run.AgreementBecomes(false)) << run.Defaults().size();
+  ASSERT_TRUE(UIDRIVER::SetCheck(run.Wizard, IDC_LICENSE_AGREE, true));
+  UIDRIVER::PressKey(run.Wizard, VK_RETURN);
+  run.Heading = UIDRIVER::WaitForTextChange(run.Wizard, IDC_WIZARD_HEADING, LICENSE, TIMEOUT);
+  ASSERT_EQ(run.Heading, DIRECTORY);
+  ASSERT_EQ(run.Go(IDC_WIZARD_BACK), LICENSE);
+  // By keyboard in the box a click focused.
+  ASSERT_TRUE(UIDRIVER::SetCheck(run.Wizard, IDC_LICENSE_AGREE, true));
+  ASSERT_TRUE(UIDRIVER::SetCheck(run.Wizard, IDC_LICENSE_AGREE, false));
   EXPECT_TRUE(run.Focused(IDC_LICENSE_AGREE));
   UIDRIVER::PressKey(run.Wizard, VK_SPACE);
-  EXPECT_TRUE(run.AgreementBecomes(true));
+  EXPECT_TRUE(run.AgreementBecomes(true)) << run.Defaults().size();
   UIDRIVER::PressKey(run.Wizard, VK_SPACE);
-  EXPECT_TRUE(run.AgreementBecomes(false));
+  EXPECT_TRUE(run.AgreementBecomes(false)) << run.Defaults().size();
   UIDRIVER::PressKey(run.Wizard, VK_RETURN);
   EXPECT_EQ(run.Stayed(), LICENSE);
   UIDRIVER::PressKey(run.Wizard, VK_SPACE);
-  EXPECT_TRUE(run.AgreementBecomes(true));
+  EXPECT_TRUE(run.AgreementBecomes(true)) << run.Defaults().size();
   // Enter now goes on.
   UIDRIVER::PressKey(run.Wizard, VK_RETURN);
   run.Heading = UIDRIVER::WaitForTextChange(run.Wizard, IDC_WIZARD_HEADING, LICENSE, TIMEOUT);
@@ -289,6 +299,7 @@ TEST_P(LicenceSkip, BothDirections) {
   ASSERT_EQ(run.Go(IDC_WIZARD_NEXT), LICENSE);
   EXPECT_EQ(run.Checked(IDC_LICENSE_AGREE), c.Ticked);
   EXPECT_EQ(run.Enabled(IDC_WIZARD_NEXT), c.Ticked);
+  EXPECT_EQ(run.Defaults(), c.Ticked ? std::vector<int>{IDC_WIZARD_NEXT} : std::vector<int>{});
   if (!c.Ticked) {
     ASSERT_TRUE(UIDRIVER::SetCheck(run.Wizard, IDC_LICENSE_AGREE, true));
   }
