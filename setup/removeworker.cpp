@@ -17,6 +17,7 @@
 #include "lang/resource_ids.h"
 #include "setup/installpaths.h"
 #include "setup/safedelete.h"
+#include "setup/setupdialog.h"
 #include "setup/setupstate.h"
 #include "setup/uninstallrecord.h"
 
@@ -32,7 +33,6 @@ const int HOOKEVENT_REMOVEDONE = 12;
 const int HOOKEVENT_REMOVING = 14;
 const int HOOKEVENT_SETUPREMOVING = 3;
 const int HOOKEVENT_SETUPREMOVED = 4;
-const int WIZARD_MSG_FOCUS = WM_USER + 9;
 const int PROGRESSSTEPS = 20;
 const int PROGRESSPAUSE = 50;
 
@@ -255,5 +255,5 @@ void REMOVEWORKER::ShowEnd() {
   // Enabled first: a disabled button takes no focus. Next stays disabled, there is nothing after this.
   for (int id : {IDC_WIZARD_BACK, IDC_WIZARD_CANCEL})
     EnableWindow(GetDlgItem(Windows.Wizard, id), TRUE);
-  SendMessageA(Windows.Wizard, WIZARD_MSG_FOCUS, IDC_WIZARD_CANCEL, 0);
+  SendMessageA(Windows.Wizard, SETUPDIALOG_MSG_FOCUS, IDC_WIZARD_CANCEL, 0);
 }
