@@ -11,7 +11,7 @@ add_custom_command(OUTPUT ${ZIPFIXTURES_DIR}/stamp
 add_custom_target(zipfixtures ALL DEPENDS ${ZIPFIXTURES_DIR}/stamp)
 
 orlix_test(unzip_engine_test unzip/engine/enginetest.cpp unzip/engine/extract_test.cpp unzip/engine/hostile_test.cpp
-  unzip/engine/listing_test.cpp unzip/engine/zip64_test.cpp unzip/engine/zipmatch_test.cpp
+  unzip/engine/listing_test.cpp unzip/engine/zip64_test.cpp unzip/engine/zipfile_test.cpp unzip/engine/zipmatch_test.cpp
   unzip/engine/zipnames_test.cpp)
 add_dependencies(unzip_engine_test zipfixtures)
 orlix_test(unzipper_test unzip/engine/enginetest.cpp unzip/engine/unzipper_test.cpp)
