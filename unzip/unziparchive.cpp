@@ -5,6 +5,7 @@
 
 #include "framework/os/osysfile.h"
 #include "unzip/unzip.h"
+#include "unzip/unzipcodepage.h"
 #include "unzip/unzipextract.h"
 #include "unzip/unzipfiles.h"
 #include "unzip/zipmatch.h"
@@ -83,6 +84,7 @@ int UnzipProcessArchive(const std::string &path, const UNZIPOPTIONS &options, UN
   ZIPMEMBER member;
   bool stop = false;
   while (!stop && directory.Next(&member)) {
+    UnzipNameToCodePage(&member);
     if (!selection.Selects(member))
       continue;
     if (options.Lists())

@@ -37,6 +37,8 @@ enum {
 
 #define ZIPFORMAT_FLAG_ENCRYPTED 0x0001
 #define ZIPFORMAT_FLAG_DESCRIPTOR 0x0008
+// The name and comment are UTF-8, not the code page of the system that wrote them.
+#define ZIPFORMAT_FLAG_UTF8 0x0800
 
 // Compression methods: stored, shrunk, reduced with factors 1 to 4, imploded, tokenized, deflated.
 #define ZIPFORMAT_METHOD_STORED 0

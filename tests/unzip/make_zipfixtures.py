@@ -380,6 +380,11 @@ def written_by_zipfile_set(out):
     fake = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 0, 0, 0, 0, 0)
     write(out, "endincomment.zip", make_zip([("inside.txt", b"behind a misleading comment", zipfile.ZIP_STORED, 0)],
                                             comment=b"see " + fake + b" and more"))
+    # Names outside ASCII are stored as UTF-8 with the flag that says so; "日本" has no place in
+    # code page 1252, and "lpt¹" is a device there.
+    write(out, "utf8names.zip", make_zip([(n, n.encode(), zipfile.ZIP_STORED, 0)
+                                          for n in ["\u00e4.txt", "\u20acuro/m\u00e4rz.txt", "\u65e5\u672c.txt",
+                                                    "lpt\u00b9.txt", "plain.txt"]]))
 
 
 def link_set(out):
