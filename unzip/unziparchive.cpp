@@ -79,6 +79,8 @@ int UnzipProcessArchive(const std::string &path, const UNZIPOPTIONS &options, UN
     return result;
   if (options.comment)
     progress.Say("%s\n", directory.Comment().c_str());
+  if (options.CommentOnly())
+    return result;
   UNZIPSELECTION selection(options.includes, options.excludes);
   UNZIPEXTRACTOR extractor(options, report, progress, directory, file, paths, buffers.output);
   ZIPMEMBER member;
