@@ -32,10 +32,17 @@ bool Utf8ToCodePage(const std::string &utf8, std::string *converted) {
   return !lossy;
 }
 
+// In a multibyte code page the second byte of a character may be "\" or a letter, which the name
+// checks, taking a byte at a time, would misread: there names stay as stored, as they always did.
+bool SingleByteCodePage() {
+  CPINFO info;
+  return GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 1;
+}
+
 } // namespace
 
 void UnzipNameToCodePage(ZIPMEMBER *member) {
-  if (!(member->header.flags & ZIPFORMAT_FLAG_UTF8) || IsAscii(member->name))
+  if (!(member->header.flags & ZIPFORMAT_FLAG_UTF8) || IsAscii(member->name) || !SingleByteCodePage())
     return;
   std::string converted;
   if (Utf8ToCodePage(member->name, &converted))

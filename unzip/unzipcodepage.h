@@ -4,6 +4,7 @@
 
 #include "unzip/zipdirectory.h"
 
-// Converts the member's name when it is flagged as UTF-8. A name that is not valid UTF-8 or has a
-// character the code page lacks stays as stored, with foreignName set.
+// Converts the member's name when it is flagged as UTF-8 and the code page has one byte per
+// character. A name that is not valid UTF-8 or has a character the code page lacks stays as stored,
+// with foreignName set.
 void UnzipNameToCodePage(ZIPMEMBER *member);

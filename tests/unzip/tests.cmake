@@ -17,3 +17,6 @@ add_dependencies(unzip_engine_test zipfixtures)
 orlix_test(unzipper_test unzip/engine/enginetest.cpp unzip/engine/unzipper_test.cpp)
 target_link_libraries(unzipper_test PRIVATE uidriver)
 add_dependencies(unzipper_test zipfixtures setupenglish)
+# Member names under a multibyte system code page: Wine takes it from the Unix locale.
+add_test(NAME unzip_engine_codepage932 COMMAND unzip_engine_test --gtest_filter=ZIPFILE.*)
+set_tests_properties(unzip_engine_codepage932 PROPERTIES ENVIRONMENT "LC_ALL=ja_JP.UTF-8" TIMEOUT 120)

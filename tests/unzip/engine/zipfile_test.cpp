@@ -60,3 +60,14 @@ TEST(ZIPFILE, TheWrapperExtractsUtf8NamesByTheirListedNames) {
   EXPECT_EQ(zip.Extract(name, temp.Path().c_str()), 1);
   EXPECT_EQ(ReadFile(temp.File("\xE4.txt")), "\xC3\xA4.txt");
 }
+
+// A multibyte code page can put "\" or a letter in a character's second byte, which the byte-wise
+// name checks would misread: there the names stay as stored.
+TEST(ZIPFILE, Utf8NamesStayAsStoredInAMultibyteCodePage) {
+  if (GetACP() != 932)
+    GTEST_SKIP() << "run under code page 932 (unzip_engine_codepage932), this system has " << GetACP();
+  ASSERT_EQ(Unzip({"-v", Fixture("utf8names.zip")}), UNZIP_OK);
+  ASSERT_EQ(UnzipListing.Count(), 5);
+  EXPECT_STREQ(UnzipListing.Name(0).Ptr(), "\xC3\xA4.txt");
+  EXPECT_STREQ(UnzipListing.Name(2).Ptr(), "\xE6\x97\xA5\xE6\x9C\xAC.txt");
+}
