@@ -167,9 +167,13 @@ void AddFirewallExceptions() {
   if (!firewall.boolUpAndRunning)
     return;
   STRING programs = Cfg("AddToFirewall"), program;
-  for (int i = 0; !(program = Field(programs, i)).IsNull(); i++)
-    if (!program.IsEmpty())
+  for (int i = 0; !(program = Field(programs, i)).IsNull(); i++) {
+    // The uninstall closes only what lies in the install folder: nothing outside it is opened.
+    if (StaysInside(program))
       firewall.AddApplication((FolderPrefix(InstallDir) + program).Ptr(), FirewallName(program).Ptr());
+    else if (!program.IsEmpty())
+      LOGIT("SETUP::StartmenuPage refused firewall program %s\n", program.Ptr());
+  }
 }
 
 // A hook rewrites the group's path in place: it gets room for a whole path, and what it leaves is read up

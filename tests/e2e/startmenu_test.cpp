@@ -349,11 +349,13 @@ TEST(StartmenuPage, HookMovesTheGroupOnlyWithinTheStartMenu) {
 }
 
 // The programs of "AddToFirewall" reach the firewall with the name of their first shortcut, else the
-// product's name; one already enabled is not added again.
+// product's name; one already enabled is not added again. A program outside the install folder, which
+// no uninstall would take out again, is not let through.
 TEST(StartmenuPage, FirewallListsEachProgramWithItsName) {
   TESTSUPPORT::FIREWALLSTANDIN firewall;
   STARTMENURUN run;
-  run.Config("AddToFirewall=notes.exe||bin\\\\server.exe|Tools\\\\done.exe\r\n");
+  run.Config("AddToFirewall=notes.exe||bin\\\\server.exe|Tools\\\\done.exe|..\\\\outside.exe|"
+             "C:\\\\windows\\\\system32\\\\cmd.exe\r\n");
   firewall.SetList({{true, run.In("Tools\\done.exe"), "Done before"}});
   ASSERT_EQ(1, run.Install(IDC_STARTMENU_NONE, false));
   std::vector<TESTSUPPORT::FIREWALLENTRY> expected = {{true, run.In("Tools\\done.exe"), "Done before"},
