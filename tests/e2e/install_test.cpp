@@ -320,6 +320,51 @@ int CancelRun(INSTALLRUN &run) {
   return run.Finish();
 }
 
+// Editors save in Unicode: the texts of a UTF-8 setup.cfg and a UTF-16 licence show as they were typed.
+TEST(Install, ConfigurationAndLicenceSavedInUnicode) {
+  std::string cfg = DEMOCFG;
+  cfg.replace(cfg.find("WelcomeMsg=Demo"), 15, "WelcomeMsg=Notizb\xc3\xbc" "cher f\xc3\xbcr alle \xe2\x80\x93 Demo");
+  cfg.erase(cfg.find("WelcomeMsg.de="), cfg.find("Advertise=") - cfg.find("WelcomeMsg.de=")); // code page 1252
+  cfg.erase(cfg.find("FinishMsg.de="));
+  INSTALLRUN run(cfg);
+  const wchar_t licence[] = L"\xfeffLizenz f\x00fcr $PROGRAM \x201aNotizen\x2018\r\n\x20ac 0,00";
+  ASSERT_TRUE(TESTSUPPORT::WriteFile(run.Setup.File("LICENSE.TXT"),
+                                     std::string(reinterpret_cast<const char *>(licence), sizeof(licence) - 2)));
+  ASSERT_TRUE(run.Start());
+  EXPECT_EQ(run.Text(IDC_WIZARD_DESCRIPTION), "Notizb\xfc" "cher f\xfcr alle \x96 Demo Notes keeps your notes at hand.");
+  run.Shot("install-unicode-1-welcome.png");
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), LICENSE);
+  EXPECT_EQ(run.Text(IDC_LICENSE_TEXT), "Lizenz f\xfcr Demo Notes 1.00 \x82Notizen\x91\r\n\x80 0,00");
+  run.Shot("install-unicode-2-licence.png");
+  EXPECT_EQ(CancelRun(run), 0);
+}
+
+// Escape asks the cancel question wherever the page put the focus, the licence text included; Yes stays.
+TEST(Install, EscapeAsksBeforeCancellingOnEveryPage) {
+  INSTALLRUN run(DEMOCFG);
+  ASSERT_TRUE(run.Start());
+  for (const char *page : {"Welcome to Demo Notes 1.00", LICENSE}) {
+    ASSERT_EQ(run.Heading(), page);
+    if (run.Heading() == LICENSE) {
+      ASSERT_TRUE(UIDRIVER::Activate(run.Wizard));
+      EXPECT_EQ(UIDRIVER::FocusedControl(run.Wizard), Control(run.Wizard, IDC_LICENSE_TEXT));
+    }
+    UIDRIVER::PressKey(run.Wizard, VK_ESCAPE);
+    HWND question = UIDRIVER::WaitForMessageBox(run.Wizard, TIMEOUT);
+    ASSERT_TRUE(question) << page;
+    EXPECT_EQ(UIDRIVER::AnswerMessageBox(question, IDYES).rfind("Setup is not complete yet.", 0), 0u);
+    ASSERT_TRUE(UIDRIVER::WaitForClose(question, TIMEOUT));
+    UIDRIVER::WaitForIdle(run.Wizard, TIMEOUT);
+    EXPECT_EQ(run.Heading(), page);
+    if (run.Heading() == LICENSE)
+      run.Accept();
+    else
+      run.Press(IDC_WIZARD_NEXT);
+  }
+  ASSERT_EQ(run.Heading(), "Installation Folder");
+  EXPECT_EQ(CancelRun(run), 0);
+}
+
 std::string QorCfg(const char *version) {
   return std::string("AppName=qor\r\nIniKey=OrLixTestQor\r\nInstallPath=*C:\\\\QOR\r\n") +
          (version ? std::string("AppVersion=") + version + "\r\n" : std::string());
