@@ -320,6 +320,44 @@ int CancelRun(INSTALLRUN &run) {
   return run.Finish();
 }
 
+// A folder no file system could hold, or a file, keeps the page open: the copy could only fail on it.
+TEST(Install, DirectoryPageRefusesAFolderNameNoFolderCanHave) {
+  TESTSUPPORT::TEMPFOLDER files;
+  TESTSUPPORT::WriteFile(files.File("notes.txt"), "the user's own file");
+  INSTALLRUN run(DEMOCFG);
+  ASSERT_TRUE(run.Start());
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), LICENSE);
+  ASSERT_EQ(run.Accept(), "Installation Folder");
+  for (const std::string &folder : {std::string("C:\\Temp\\a<b>|c"), std::string("C:\\Tools\\..\\Demo"),
+                                    files.File("notes.txt")}) {
+    ASSERT_TRUE(UIDRIVER::TypeText(run.Wizard, IDC_DIRECTORY_FOLDER, folder.c_str()));
+    ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_NEXT));
+    HWND error = UIDRIVER::WaitForMessageBox(run.Wizard, TIMEOUT);
+    ASSERT_TRUE(error) << folder;
+    EXPECT_EQ(UIDRIVER::AnswerMessageBox(error, IDOK).rfind("Setup cannot install into this folder.", 0), 0u);
+    ASSERT_TRUE(UIDRIVER::WaitForClose(error, TIMEOUT));
+    ASSERT_TRUE(UIDRIVER::WaitForEnabled(run.Wizard, IDC_WIZARD_NEXT, TIMEOUT));
+    EXPECT_EQ(run.Heading(), "Installation Folder");
+    EXPECT_EQ(run.Text(IDC_DIRECTORY_FOLDER), folder);
+  }
+  EXPECT_EQ(run.Record("UninstallPath"), "<none>");
+  EXPECT_EQ(TESTSUPPORT::ReadFile(files.File("notes.txt")), "the user's own file");
+  EXPECT_EQ(CancelRun(run), 0);
+}
+
+// Skipping the page would take a configured folder Setup cannot use into the copy: the page shows instead.
+TEST(Install, ConfiguredFolderSetupCannotUseShowsTheSkippedPage) {
+  std::string cfg = DEMOCFG;
+  cfg.replace(cfg.find("InstallPath="), 29, "InstallPath=*C:\\\\Temp\\\\a|b");
+  INSTALLRUN run(cfg + "InstallSkipInstallDir=1\r\n");
+  ASSERT_TRUE(run.Start());
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), LICENSE);
+  ASSERT_EQ(run.Accept(), "Installation Folder");
+  EXPECT_EQ(run.Text(IDC_DIRECTORY_FOLDER), "C:\\Temp\\a|b");
+  run.Shot("install-folder-refused.png");
+  EXPECT_EQ(CancelRun(run), 0);
+}
+
 // Editors save in Unicode: the texts of a UTF-8 setup.cfg and a UTF-16 licence show as they were typed.
 TEST(Install, ConfigurationAndLicenceSavedInUnicode) {
   std::string cfg = DEMOCFG;
