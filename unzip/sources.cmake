@@ -16,6 +16,7 @@ set(UNZIP_DECODER_SOURCES
 )
 set(UNZIP_ENGINE_SOURCES
   unzip/unziparchive.cpp
+  unzip/unzipcodepage.cpp
   unzip/unzipconsole.cpp
   unzip/unzipextract.cpp
   unzip/unzipfiles.cpp

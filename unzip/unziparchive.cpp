@@ -5,6 +5,7 @@
 
 #include "framework/os/osysfile.h"
 #include "unzip/unzip.h"
+#include "unzip/unzipcodepage.h"
 #include "unzip/unzipextract.h"
 #include "unzip/unzipfiles.h"
 #include "unzip/zipmatch.h"
@@ -78,11 +79,14 @@ int UnzipProcessArchive(const std::string &path, const UNZIPOPTIONS &options, UN
     return result;
   if (options.comment)
     progress.Say("%s\n", directory.Comment().c_str());
+  if (options.CommentOnly())
+    return result;
   UNZIPSELECTION selection(options.includes, options.excludes);
   UNZIPEXTRACTOR extractor(options, report, progress, directory, file, paths, buffers.output);
   ZIPMEMBER member;
   bool stop = false;
   while (!stop && directory.Next(&member)) {
+    UnzipNameToCodePage(&member);
     if (!selection.Selects(member))
       continue;
     if (options.Lists())

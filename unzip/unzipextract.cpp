@@ -170,6 +170,11 @@ bool UNZIPEXTRACTOR::Skipped(const ZIPMEMBER &member) {
 
 int UNZIPEXTRACTOR::MapPath(const ZIPMEMBER &member, std::string *path, bool *done) {
   *done = true;
+  if (member.foreignName) {
+    Report.Say("error:  %s:  name has characters this system's code page cannot hold; not extracted\n",
+               member.name.c_str());
+    return UNZIP_ERROR;
+  }
   ZIPNAME_RULES rules = {Options.junkPaths, Options.blanks || Paths.OnFatVolume(), Options.keepVersion};
   std::vector<std::string> parts;
   ZIPNAME_RESULT mapped = ZipMapName(member.name, rules, &parts);

@@ -21,7 +21,7 @@ struct UNZIPOPTIONS {
   bool test = false;         // "-t"
   bool update = false;       // "-u": like freshen, and new files too
   bool listVerbose = false;  // "-v": fills the listing
-  bool comment = false;      // "-z"
+  bool comment = false;      // "-z": the archive comment, and no member unless listed or tested
   bool keepCase = false;     // "-U"
   bool keepVersion = false;  // "-V"
   bool volumeLabels = false; // "-$"
@@ -34,7 +34,9 @@ struct UNZIPOPTIONS {
 
   bool Lists() const { return listShort || listVerbose; }
   bool ToStandardOutput() const { return toConsole || toPipe; }
-  bool Writes() const { return !Lists() && !test && !ToStandardOutput(); }
+  // Asked only for the comment: nothing is extracted.
+  bool CommentOnly() const { return comment && !Lists() && !test && !ToStandardOutput(); }
+  bool Writes() const { return !Lists() && !test && !ToStandardOutput() && !comment; }
 };
 
 // Parses argv[1..argc) into *options. Returns UNZIP_OK, or UNZIP_BADOPTIONS after writing the

@@ -9,6 +9,7 @@
 #include "framework/app/orlix.h"
 #include "framework/os/osysfile.h"
 #include "unzip/unziparchive.h"
+#include "unzip/unzipcodepage.h"
 #include "unzip/unzipextract.h"
 #include "unzip/zipmatch.h"
 
@@ -83,6 +84,7 @@ int UNZIPSESSION::Read(const std::string &archive) {
     return result;
   ZIPMEMBER member;
   while (directory->Next(&member)) {
+    UnzipNameToCodePage(&member);
     ByName.push_back(static_cast<uint32_t>(Entries.size()));
     Entries.push_back(member);
   }

@@ -287,6 +287,7 @@ void ZIPDIRECTORY::DeriveFlags(ZIPMEMBER *member) {
                         (host == ZIPHOST_FAT || host == ZIPHOST_ATARI || host == ZIPHOST_HPFS || host == ZIPHOST_NTFS);
   member->dosAttributes = (h.externalAttributes & 0xFF) | 0x20;
   member->text = h.internalAttributes & 1;
+  member->foreignName = false;
   if (member->lowerCase)
     for (char &c : member->name)
       if (c >= 'A' && c <= 'Z')

@@ -55,6 +55,7 @@ struct ZIPMEMBER {
   bool volumeLabel;
   unsigned dosAttributes; // archive bit always set
   bool text;
+  bool foreignName; // stored as UTF-8 and not to be written in this system's code page
 };
 
 class ZIPDIRECTORY {

@@ -152,11 +152,19 @@ ZIP_ZIP64FIELDS ZipApplyZip64Extra(const uint8_t *extra, size_t size, ZIP_CENTRA
   return ZIP_ZIP64_APPLIED;
 }
 
+// An archive comment may hold the signature itself: the record whose comment ends where the bytes
+// do is the archive's own. Only when none does (bytes appended after the archive) the last one counts.
 long ZipFindEndRecord(const uint8_t *bytes, size_t size) {
   if (size < ZIPFORMAT_ENDSIZE)
     return -1;
-  for (size_t at = size - ZIPFORMAT_ENDSIZE + 1; at-- > 0;)
-    if (ZipGet32(bytes + at) == ZIPFORMAT_ENDSIG)
+  long last = -1;
+  for (size_t at = size - ZIPFORMAT_ENDSIZE + 1; at-- > 0;) {
+    if (ZipGet32(bytes + at) != ZIPFORMAT_ENDSIG)
+      continue;
+    if (at + ZIPFORMAT_ENDSIZE + ZipGet16(bytes + at + 20) == size)
       return (long)at;
-  return -1;
+    if (last < 0)
+      last = (long)at;
+  }
+  return last;
 }

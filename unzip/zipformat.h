@@ -37,6 +37,8 @@ enum {
 
 #define ZIPFORMAT_FLAG_ENCRYPTED 0x0001
 #define ZIPFORMAT_FLAG_DESCRIPTOR 0x0008
+// The name and comment are UTF-8, not the code page of the system that wrote them.
+#define ZIPFORMAT_FLAG_UTF8 0x0800
 
 // Compression methods: stored, shrunk, reduced with factors 1 to 4, imploded, tokenized, deflated.
 #define ZIPFORMAT_METHOD_STORED 0
@@ -130,6 +132,7 @@ ZIP_ZIP64FIELDS ZipApplyZip64Extra(const uint8_t *extra, size_t size, ZIP_CENTRA
 // True when the header has a field that the Zip64 extra field must supply.
 bool ZipNeedsZip64Extra(const ZIP_CENTRALHEADER &header);
 
-// Position in bytes[0..size) of the last end-of-central-directory signature that leaves room
-// for the whole record, or -1.
+// Position in bytes[0..size) of the end-of-central-directory record: the last signature whose
+// record and comment end exactly at size, else the last signature that leaves room for the whole
+// record; -1 when there is none.
 long ZipFindEndRecord(const uint8_t *bytes, size_t size);

@@ -374,6 +374,19 @@ def zip64_set(out):
     write(out, "z64offset.zip", huge)
 
 
+def written_by_zipfile_set(out):
+    """Archives as zipfile writes them with options the basic set does not use."""
+    # The comment holds a whole end record of an empty archive, as a comment may.
+    fake = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 0, 0, 0, 0, 0)
+    write(out, "endincomment.zip", make_zip([("inside.txt", b"behind a misleading comment", zipfile.ZIP_STORED, 0)],
+                                            comment=b"see " + fake + b" and more"))
+    # Names outside ASCII are stored as UTF-8 with the flag that says so; "日本" has no place in
+    # code page 1252, and "lpt¹" is a device there.
+    write(out, "utf8names.zip", make_zip([(n, n.encode(), zipfile.ZIP_STORED, 0)
+                                          for n in ["\u00e4.txt", "\u20acuro/m\u00e4rz.txt", "\u65e5\u672c.txt",
+                                                    "lpt\u00b9.txt", "plain.txt"]]))
+
+
 def link_set(out):
     """A root whose folder "escape" is a symbolic link to a folder beside the root."""
     root = os.path.join(out, "linkroot")
@@ -392,6 +405,7 @@ def main():
     names_set(out)
     descriptor_set(out)
     zip64_set(out)
+    written_by_zipfile_set(out)
     link_set(out)
 
 

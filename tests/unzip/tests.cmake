@@ -11,9 +11,12 @@ add_custom_command(OUTPUT ${ZIPFIXTURES_DIR}/stamp
 add_custom_target(zipfixtures ALL DEPENDS ${ZIPFIXTURES_DIR}/stamp)
 
 orlix_test(unzip_engine_test unzip/engine/enginetest.cpp unzip/engine/extract_test.cpp unzip/engine/hostile_test.cpp
-  unzip/engine/listing_test.cpp unzip/engine/zip64_test.cpp unzip/engine/zipmatch_test.cpp
+  unzip/engine/listing_test.cpp unzip/engine/zip64_test.cpp unzip/engine/zipfile_test.cpp unzip/engine/zipmatch_test.cpp
   unzip/engine/zipnames_test.cpp)
 add_dependencies(unzip_engine_test zipfixtures)
 orlix_test(unzipper_test unzip/engine/enginetest.cpp unzip/engine/unzipper_test.cpp)
 target_link_libraries(unzipper_test PRIVATE uidriver)
 add_dependencies(unzipper_test zipfixtures setupenglish)
+# Member names under a multibyte system code page: Wine takes it from the Unix locale.
+add_test(NAME unzip_engine_codepage932 COMMAND unzip_engine_test --gtest_filter=ZIPFILE.*)
+set_tests_properties(unzip_engine_codepage932 PROPERTIES ENVIRONMENT "LC_ALL=ja_JP.UTF-8" TIMEOUT 120)

@@ -177,3 +177,15 @@ TEST_P(OPTIONS, AreCheckedBeforeAnyArchive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TABLE, OPTIONS, testing::ValuesIn(OPTIONS_CASES));
+
+// Regression: "-z" showed the comment and then extracted every member into the current folder.
+TEST(LISTING, CommentOptionOnlyShowsTheComment) {
+  TESTSUPPORT::INFOLDER here;
+  std::string messages;
+  EXPECT_EQ(Unzip({"-z", Fixture("basic.zip")}, &messages), UNZIP_OK) << messages;
+  EXPECT_FALSE(TESTSUPPORT::FileExists(here.Folder().File("readme.txt")));
+  std::string root = here.Folder().File("root");
+  EXPECT_EQ(Unzip({"-z", Fixture("basic.zip"), "-d", root}, &messages), UNZIP_OK) << messages;
+  EXPECT_FALSE(TESTSUPPORT::FolderExists(root));
+  EXPECT_NE(messages.find("caution:  not extracting; -d ignored\n"), std::string::npos) << messages;
+}
