@@ -53,10 +53,12 @@ private:
   BASEIO *Device;
   int Timeout;
   SMTPREPLY Reply;
+  STRING Refusal; // the last whole reply when it refused, else empty
 };
 
+// A server that refused and then hung up has said why the dialogue ends: that is the user's answer.
 BOOL SMTPDIALOGUE::TimedOut() {
-  Outcome = TIMEOUTTEXT;
+  Outcome = !Refusal.IsEmpty() && !Device->IsOnline() ? Refusal : STRING(TIMEOUTTEXT);
   return FALSE;
 }
 
@@ -101,6 +103,7 @@ BOOL SMTPDIALOGUE::ReadReply(int timeout, int furtherlines) {
   for (int linetimeout = timeout; !Reply.Complete(); linetimeout = furtherlines)
     if (!ReadReplyLine(deadline, linetimeout))
       return TimedOut();
+  Refusal = Reply.Code() >= 400 ? STRING(Reply.Text()) : STRING("");
   return TRUE;
 }
 
