@@ -126,6 +126,33 @@ TEST(Smtp, MultipartWithTheBoundaryInAPartArrivesWhole) {
   EXPECT_NE(record.Data.find("\r\n.leading dot\r\n"), std::string::npos);
 }
 
+// A paragraph typed without line ends becomes one long line; the mail's lines may hold 998 characters.
+TEST(Smtp, LongParagraphArrivesWithEveryWord) {
+  std::string token = UniqueToken("long");
+  std::string paragraph;
+  for (int i = 0; paragraph.size() < 2500; i++)
+    paragraph += "word" + std::to_string(i) + " ";
+  std::string body =
+      "short line\n" + paragraph + "\n" + std::string(1200, 'x') + "\n" + std::string(998, 'y') + ".end\nlast";
+  EMAIL mail("sender@orlix.test", "receiver@orlix.test", token.c_str(), body.c_str(),
+             MAILTEST::ServerAddress().c_str());
+  OUTCOME outcome = SendComposed(mail);
+  ASSERT_EQ(outcome.Result, 1) << outcome.Text;
+  MAILTEST::RECORD record = TheRecord(token);
+  std::string data = record.Data;
+  for (size_t start = 0, end; (end = data.find("\r\n", start)) != std::string::npos; start = end + 2)
+    EXPECT_LE(end - start, 998u);
+  EXPECT_NE(data.find("short line\r\nword0 word1 "), std::string::npos) << data;
+  // Only blanks became line ends.
+  std::string joined = data;
+  for (size_t at; (at = joined.find("\r\n")) != std::string::npos;)
+    joined.replace(at, 2, " ");
+  EXPECT_NE(joined.find(paragraph), std::string::npos) << data;
+  EXPECT_NE(data.find(std::string(998, 'x') + "\r\n" + std::string(202, 'x') + "\r\n"), std::string::npos);
+  // The piece after a break is a line of its own: a leading "." must not end the data.
+  EXPECT_NE(data.find(std::string(998, 'y') + "\r\n.end\r\nlast\r\n"), std::string::npos);
+}
+
 TEST(Smtp, AnonymousSenderGivesAnEmptyReturnPathAndGreetsAsAnonymous) {
   std::string token = UniqueToken("anonymous");
   EMAIL mail("Anonymous", "receiver@orlix.test", token.c_str(), "Hello", MAILTEST::ServerAddress().c_str());
