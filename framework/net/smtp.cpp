@@ -15,12 +15,36 @@
 #define SMTP_DATAENDTIMEOUT 20000
 #define SMTP_QUITTIMEOUT 5000
 #define SMTP_DISCARDCHUNK 256
+// The longest line of the data that servers must take (RFC 5321 4.5.3.1.6): careful ones refuse
+// the whole message for a longer one.
+#define SMTP_MAXLINE 998
 
 namespace {
 
 const char TIMEOUTTEXT[] = "Timeout reading server reply";
 
 BOOL IsAnonymous(const STRING &sender) { return sender.IsEmpty() || sender == "anonymous"; }
+
+// Appends one line of the text as lines of the data: without trailing blanks and carriage returns, a
+// leading "." doubled (the server removes it again, so that no line can end the data early), and a
+// line too long for the server broken at its last blank that fits, or where it must.
+void AppendDataLine(STRING &data, STRING line) {
+  for (;;) {
+    line.Strip('R', " \r");
+    STRING_SIZE_T room = SMTP_MAXLINE - (line.Ptr()[0] == '.' ? 1 : 0);
+    STRING_SIZE_T cut = line.Length() > room ? room : line.Length();
+    while (cut < line.Length() && cut > 0 && line.Ptr()[cut] != ' ')
+      cut--;
+    if (cut == 0)
+      cut = room;
+    if (line.Ptr()[0] == '.')
+      data.Append(".");
+    data.Append(STRING(line.Left(cut)).Strip('R', " ")).Append("\r\n");
+    if (cut >= line.Length())
+      return;
+    line = line.Mid(cut + (line.Ptr()[cut] == ' ' ? 1 : 0));
+  }
+}
 
 // One connection's exchange of commands and replies. Every reply has one deadline and a line cap,
 // so that no server can hold the caller longer than the command's time-out.
@@ -53,10 +77,12 @@ private:
   BASEIO *Device;
   int Timeout;
   SMTPREPLY Reply;
+  STRING Refusal; // the last whole reply when it refused, else empty
 };
 
+// A server that refused and then hung up has said why the dialogue ends: that is the user's answer.
 BOOL SMTPDIALOGUE::TimedOut() {
-  Outcome = TIMEOUTTEXT;
+  Outcome = !Refusal.IsEmpty() && !Device->IsOnline() ? Refusal : STRING(TIMEOUTTEXT);
   return FALSE;
 }
 
@@ -101,6 +127,7 @@ BOOL SMTPDIALOGUE::ReadReply(int timeout, int furtherlines) {
   for (int linetimeout = timeout; !Reply.Complete(); linetimeout = furtherlines)
     if (!ReadReplyLine(deadline, linetimeout))
       return TimedOut();
+  Refusal = Reply.Code() >= 400 ? STRING(Reply.Text()) : STRING("");
   return TRUE;
 }
 
@@ -174,8 +201,6 @@ BOOL SMTPDIALOGUE::Envelope() {
   return Expect("DATA", 200, 399);
 }
 
-// Lines lose trailing blanks and carriage returns; a line that starts with "." gets a second one, which
-// the server removes, so that no line of the text can end the data early.
 BOOL SMTPDIALOGUE::Data(const STRING &message) {
   LOGIT("EMAIL::SendMail before writing the message\n");
   // A final line end makes sure that no text is left after the last one.
@@ -184,11 +209,7 @@ BOOL SMTPDIALOGUE::Data(const STRING &message) {
     text.Append("\n");
   STRING data("");
   for (STRING_SIZE_T start = 0, end; (end = text.Pos("\n", start)) >= 0;) {
-    STRING line = text.Mid(start, end - start);
-    line.Strip('R', " \r");
-    if (line.Ptr()[0] == '.')
-      data.Append(".");
-    data.Append(line).Append("\r\n");
+    AppendDataLine(data, text.Mid(start, end - start));
     start = end + 1;
     if (start < text.Length() && text.Ptr()[start] == '\r')
       start++;

@@ -4,6 +4,8 @@
 #include <winsock2.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "framework/net/email.h"
 #include "framework/net/ios.h"
@@ -122,6 +124,33 @@ TEST(Smtp, MultipartWithTheBoundaryInAPartArrivesWhole) {
   EXPECT_NE(record.Data.find("boundary=\"" EMAIL_BOUNDARY "$\""), std::string::npos);
   EXPECT_NE(record.Data.find("\r\n--" EMAIL_BOUNDARY "$--\r\n"), std::string::npos);
   EXPECT_NE(record.Data.find("\r\n.leading dot\r\n"), std::string::npos);
+}
+
+// A paragraph typed without line ends becomes one long line; the mail's lines may hold 998 characters.
+TEST(Smtp, LongParagraphArrivesWithEveryWord) {
+  std::string token = UniqueToken("long");
+  std::string paragraph;
+  for (int i = 0; paragraph.size() < 2500; i++)
+    paragraph += "word" + std::to_string(i) + " ";
+  std::string body =
+      "short line\n" + paragraph + "\n" + std::string(1200, 'x') + "\n" + std::string(998, 'y') + ".end\nlast";
+  EMAIL mail("sender@orlix.test", "receiver@orlix.test", token.c_str(), body.c_str(),
+             MAILTEST::ServerAddress().c_str());
+  OUTCOME outcome = SendComposed(mail);
+  ASSERT_EQ(outcome.Result, 1) << outcome.Text;
+  MAILTEST::RECORD record = TheRecord(token);
+  std::string data = record.Data;
+  for (size_t start = 0, end; (end = data.find("\r\n", start)) != std::string::npos; start = end + 2)
+    EXPECT_LE(end - start, 998u);
+  EXPECT_NE(data.find("short line\r\nword0 word1 "), std::string::npos) << data;
+  // Only blanks became line ends.
+  std::string joined = data;
+  for (size_t at; (at = joined.find("\r\n")) != std::string::npos;)
+    joined.replace(at, 2, " ");
+  EXPECT_NE(joined.find(paragraph), std::string::npos) << data;
+  EXPECT_NE(data.find(std::string(998, 'x') + "\r\n" + std::string(202, 'x') + "\r\n"), std::string::npos);
+  // The piece after a break is a line of its own: a leading "." must not end the data.
+  EXPECT_NE(data.find(std::string(998, 'y') + "\r\n.end\r\nlast\r\n"), std::string::npos);
 }
 
 TEST(Smtp, AnonymousSenderGivesAnEmptyReturnPathAndGreetsAsAnonymous) {
@@ -252,5 +281,88 @@ TEST(Smtp, TraceShowsNoSecretEvenWithTheByteTrace) {
     EXPECT_EQ(log.find(secret), std::string::npos) << secret;
   EXPECT_EQ(trace.Count("TCP::WriteCmd <hidden>"), 3u);
 }
+
+// A peer on loopback that plays one connection: before each reply but the first it reads one
+// command line; after the last reply it closes the connection, as a server that gives up does.
+class HANGUPPEER {
+public:
+  explicit HANGUPPEER(std::vector<std::string> replies) : Replies(std::move(replies)) {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    Listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof(address);
+    if (bind(Listener, reinterpret_cast<sockaddr *>(&address), length) == 0 && listen(Listener, 1) == 0 &&
+        getsockname(Listener, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+      Port = ntohs(address.sin_port);
+    Player = std::thread([this] { Play(); });
+  }
+  ~HANGUPPEER() {
+    closesocket(Listener);
+    Player.join();
+    WSACleanup();
+  }
+  std::string Address() const { return "127.0.0.1:" + std::to_string(Port); }
+
+private:
+  void Play() {
+    fd_set ready;
+    FD_ZERO(&ready);
+    FD_SET(Listener, &ready);
+    timeval wait = {10, 0};
+    if (select(0, &ready, nullptr, nullptr, &wait) != 1)
+      return;
+    SOCKET peer = accept(Listener, nullptr, nullptr);
+    if (peer == INVALID_SOCKET)
+      return;
+    for (size_t i = 0; i < Replies.size(); i++) {
+      if (i > 0)
+        for (char c = 0; c != '\n' && recv(peer, &c, 1, 0) == 1;)
+          ;
+      std::string line = Replies[i] + "\r\n";
+      send(peer, line.data(), static_cast<int>(line.size()), 0);
+    }
+    closesocket(peer);
+  }
+
+  std::vector<std::string> Replies;
+  SOCKET Listener;
+  int Port = 0;
+  std::thread Player;
+};
+
+struct HANGUPCASE {
+  const char *Name;
+  std::vector<std::string> Replies;
+  const char *Text;
+};
+
+class ServerHangsUp : public ::testing::TestWithParam<HANGUPCASE> {};
+
+// Regression: a server that refused and closed the connection was reported as a time-out, hiding the
+// reason it gave.
+TEST_P(ServerHangsUp, TheUserIsToldTheServersLastWord) {
+  const HANGUPCASE &c = GetParam();
+  HANGUPPEER peer(c.Replies);
+  EMAIL mail("sender@orlix.test", "receiver@orlix.test", "subject", "Hello there", peer.Address().c_str());
+  OUTCOME outcome = SendComposed(mail, 5000);
+  EXPECT_EQ(outcome.Result, 0);
+  EXPECT_EQ(outcome.Text, c.Text);
+  EXPECT_LT(outcome.Ms, 4000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ServerHangsUp,
+    ::testing::Values(HANGUPCASE{"Greeting",
+                                 {"421 4.7.0 Too many connections, try again later"},
+                                 "421 4.7.0 Too many connections, try again later"},
+                      HANGUPCASE{"Ehlo",
+                                 {"220 peer.orlix.test ESMTP", "421 4.3.2 Service shutting down"},
+                                 "421 4.3.2 Service shutting down"},
+                      // A server that only closes gave no reason: that stays a time-out.
+                      HANGUPCASE{"AfterAcceptance", {"220 peer.orlix.test ESMTP", "250 peer.orlix.test"}, TIMEOUT}),
+    [](const ::testing::TestParamInfo<HANGUPCASE> &info) { return std::string(info.param.Name); });
 
 } // namespace
