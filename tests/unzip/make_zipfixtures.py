@@ -161,6 +161,11 @@ def member_faults(out):
     patch_member(skipped, 1, 10, 8, "<H", 12)
     patch_member(skipped, 2, 6, 4, "<H", 63)
     write(out, "skipped.zip", skipped)
+    # A zero byte in the name (at 46 in the central header, 30 in the local one, after the "x").
+    zero = make_zip([("x_y.txt", b"zero in the name", zipfile.ZIP_STORED, 0)])
+    zero[central_entries(zero)[0] + 47] = 0
+    zero[local_of(zero, central_entries(zero)[0]) + 31] = 0
+    write(out, "zeroname.zip", zero)
     write(out, "volume.zip", make_zip([("LABEL", b"", zipfile.ZIP_STORED, 0x08), ("FILE.TXT", b"x", zipfile.ZIP_STORED, 0)], host=0))
 
 
