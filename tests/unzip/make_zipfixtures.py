@@ -197,6 +197,7 @@ def names_set(out):
     for n in (1, 2):
         write(out, os.path.join("multi", "part%d.zip" % n), make_zip([("p%d.txt" % n, b"part", zipfile.ZIP_STORED, 0)]))
     os.makedirs(os.path.join(out, "folder.zip"), exist_ok=True)
+    write(out, "driveroot.zip", make_zip([("orlix-driveroot-test.txt", b"at the root", zipfile.ZIP_STORED, 0)]))
     write(out, "retry.zip", make_zip([("retry.txt", b"found with .zip", zipfile.ZIP_STORED, 0)]))
     # A file without a zipfile directory beside the archive of the same name with ".zip".
     write(out, "again", b"not an archive")

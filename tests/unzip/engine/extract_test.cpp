@@ -70,6 +70,19 @@ TEST(EXTRACT, FolderEntryOnlyCreatesTheFolder) {
   EXPECT_FALSE(FileExists(temp.File("docs\\a.txt")));
 }
 
+// Regression: "C:\" lost its separator and became "C:", the current folder of the drive.
+TEST(EXTRACT, DriveRootIsTheRootNotTheCurrentFolder) {
+  TESTSUPPORT::INFOLDER here;
+  std::string drive = here.Folder().Path().substr(0, 3);
+  ASSERT_EQ(drive.substr(1), ":\\");
+  std::string atRoot = drive + "orlix-driveroot-test.txt";
+  DeleteFileA(atRoot.c_str());
+  EXPECT_EQ(Unzip({"-qq", Fixture("driveroot.zip"), "-d", drive}), UNZIP_OK);
+  EXPECT_EQ(ReadFile(atRoot), "at the root");
+  EXPECT_FALSE(FileExists(here.Folder().File("orlix-driveroot-test.txt")));
+  DeleteFileA(atRoot.c_str());
+}
+
 TEST(EXTRACT, RootIsCreatedOneLevelOnly) {
   TEMPFOLDER temp;
   EXPECT_EQ(Unzip({"-qq", Fixture("basic.zip"), "empty.txt", "-d", temp.File("new")}), UNZIP_OK);
