@@ -160,6 +160,8 @@
 /* "IniKey" of setup.cfg names no key of its own; the target folder is not a full path. */
 #define IDS_ERROR_BAD_INIKEY 3020
 #define IDS_ERROR_RELATIVE_FOLDER 3021
+/* The target folder's name holds characters no folder name may hold, or names a file. */
+#define IDS_ERROR_INVALID_FOLDER 3022
 /* The install-directory page's hint when an earlier QOR is installed: version 5 and version 6 hooks. */
 #define IDS_QOR_HINT_V5 3013
 #define IDS_QOR_HINT_V6 3014

@@ -40,21 +40,30 @@ BOOL IsEmptyFolder(const STRING &folder) {
 
 // A drive root or a short text gets a folder of the product's name; so does a folder the user already
 // keeps files in, which an uninstall would otherwise remove.
-void NormaliseInstallDir() {
-  if (!InstallDir.IsEmpty() && InstallDir[InstallDir.Length() - 1] == '\\')
-    InstallDir.CutRight(1);
+STRING Normalised(STRING folder) {
+  if (!folder.IsEmpty() && folder[folder.Length() - 1] == '\\')
+    folder.CutRight(1);
   const STRING &appname = SetupCfg.Get("AppName");
-  if (InstallDir.Length() < 5) {
-    InstallDir = InstallDir + "\\" + appname;
-    return;
-  }
+  if (folder.Length() < 5)
+    return folder + "\\" + appname;
   STRING earlier;
-  BOOL isearlier = ReadProductValue("UninstallPath", earlier) && earlier == InstallDir;
-  if (!isearlier && OSYS::IsFolder(InstallDir.Ptr()) && !IsEmptyFolder(InstallDir)) {
+  BOOL isearlier = ReadProductValue("UninstallPath", earlier) && earlier == folder;
+  if (!isearlier && OSYS::IsFolder(folder.Ptr()) && !IsEmptyFolder(folder)) {
     LOGIT("SETUP::DirectoryPage %s holds files of its own: installing into a folder of the product's name\n",
-          InstallDir.Ptr());
-    InstallDir = InstallDir + "\\" + appname;
+          folder.Ptr());
+    return folder + "\\" + appname;
   }
+  return folder;
+}
+
+// The message that refuses the folder; 0 for one Setup can install into.
+int FolderProblem(const STRING &folder) {
+  if (!IsAbsoluteFolder(folder))
+    return IDS_ERROR_RELATIVE_FOLDER;
+  // Refused here, the user can mend the name; the copy could only fail on every file of it.
+  if (!PATHS::HasValidNames(folder) || OSYS::IsFile(folder.Ptr()))
+    return IDS_ERROR_INVALID_FOLDER;
+  return 0;
 }
 
 int HandheldFolder() {
@@ -77,12 +86,16 @@ int DirectoryPage(SETUPDIALOGBOX *wizard, DATADIALOG *page) {
   } else if (!SetupCfg.Get("InstallDirectory").IsEmpty()) {
     InstallDir = SetupCfg.Get("InstallDirectory");
   }
-  int result = CfgNumber(SetupCfg, "InstallSkipInstallDir") ? SETUPDIALOG_NEXT : wizard->RunPage();
-  NormaliseInstallDir();
+  // A configured folder Setup cannot use is shown for the user to mend: skipped, it would be refused again
+  // and again.
+  BOOL skip = CfgNumber(SetupCfg, "InstallSkipInstallDir") && !FolderProblem(Normalised(InstallDir));
+  int result = skip ? SETUPDIALOG_NEXT : wizard->RunPage();
+  InstallDir = Normalised(InstallDir);
   CONTROL(page->Hwnd(), IDC_DIRECTORY_FOLDER).SetText(InstallDir.Ptr());
-  if (result == SETUPDIALOG_NEXT && !IsAbsoluteFolder(InstallDir)) {
+  int problem = result == SETUPDIALOG_NEXT ? FolderProblem(InstallDir) : 0;
+  if (problem) {
     ErrorMsgBox(page->Hwnd(), OSYS::GetStringFromResource(IDS_MSGBOX_TITLE).Ptr(),
-                OSYS::GetStringFromResource(IDS_ERROR_RELATIVE_FOLDER).Ptr());
+                OSYS::GetStringFromResource(problem).Ptr());
     return DIRECTORY_AGAIN;
   }
   return result;

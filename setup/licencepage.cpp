@@ -100,7 +100,7 @@ STRING LicenseText(int group, const STRING &product) {
                      : group == LICENSE_GROUP_FRENCH ? "LICENSEFR.TXT"
                                                      : "LICENSE.TXT";
   STRING text;
-  if (!text.Load(file, "r")) {
+  if (!text.LoadText(file)) {
     LOGIT("LICENSE::Text no %s, the built-in text\n", file);
     text = STRING(group == LICENSE_GROUP_GERMAN ? LICENSETEXT_GERMAN : LICENSETEXT_ENGLISH);
   }

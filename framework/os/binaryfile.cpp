@@ -70,3 +70,14 @@ BOOL BINARY::Save(const char *path, const char *mode) {
         outcome ? outcome : OSYS::GetLastErrorString().Ptr());
   return ok;
 }
+
+BOOL STRING::LoadText(const char *path) {
+  STRING content;
+  if (!content.Load(path, "r"))
+    return FALSE;
+  // Text mode ends a file at its first byte 26, which UTF-16 holds in characters such as U+201A.
+  if (content.IsUtf16Text() && !content.Load(path, "rb"))
+    return FALSE;
+  *this = content.TextFromFile();
+  return TRUE;
+}

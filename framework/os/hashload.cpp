@@ -6,13 +6,9 @@
 BOOL HASH::Load(const char *path) {
   LOGIT("HASH::Load %s\n", StringCheckNull(path, "HASH::Load"));
   STRING content;
-  BOOL ok = content.Load(path, "r");
+  // Makers write the file in any editor: one saved as UTF-8 or UTF-16 still reads as the characters typed.
+  BOOL ok = content.LoadText(path);
   if (ok) {
-    // Many editors begin a UTF-8 file with a byte-order mark; left in, it would become part of the first key.
-    if (content.Left(3) == "\xEF\xBB\xBF") {
-      content.CutLeft(3);
-      LOGIT("HASH::Load %s begins with a UTF-8 byte-order mark, skipped\n", path);
-    }
     HASH loaded(content);
     if (loaded.Key.IsNull())
       loaded.Key = Key;

@@ -1,6 +1,8 @@
 // The path rules: roots of drives, shares and the current drive; folders, names and joins.
 #include "framework/text/paths.h"
 
+#include <string.h>
+
 #include <vector>
 
 namespace {
@@ -56,9 +58,39 @@ STRING Elided(const STRING &path, const std::vector<COMPONENT> &parts, size_t he
   return path.Left(start) + "..." + path.Mid(parts[parts.size() - tail].Start - 1);
 }
 
+// Names the system keeps for devices, with or without an extension.
+BOOL IsDeviceName(const char *name, STRING_SIZE_T length) {
+  static const char *const DEVICES[] = {"CON", "PRN", "AUX", "NUL"};
+  STRING base = STRING(name).Left(length);
+  STRING_SIZE_T dot = base.Pos(".");
+  if (dot >= 0)
+    base.Truncate(dot);
+  base.Strip('R', " ");
+  for (const char *device : DEVICES)
+    if (base == device)
+      return TRUE;
+  return base.Length() == 4 && (base.Left(3) == "COM" || base.Left(3) == "LPT") && base[3] >= '1' && base[3] <= '9';
+}
+
+BOOL IsValidName(const char *name, STRING_SIZE_T length) {
+  if ((length == 1 && name[0] == '.') || (length == 2 && name[0] == '.' && name[1] == '.'))
+    return FALSE;
+  for (STRING_SIZE_T i = 0; i < length; i++)
+    if (static_cast<unsigned char>(name[i]) < 32 || strchr("<>:\"|?*", name[i]))
+      return FALSE;
+  return name[length - 1] != ' ' && name[length - 1] != '.' && !IsDeviceName(name, length);
+}
+
 } // namespace
 
 namespace PATHS {
+
+BOOL HasValidNames(const STRING &path) {
+  for (const COMPONENT &part : Components(path))
+    if (!IsValidName(path.Ptr() + part.Start, part.End - part.Start))
+      return FALSE;
+  return TRUE;
+}
 
 BOOL IsSeparator(char c) { return c == '\\' || c == '/'; }
 

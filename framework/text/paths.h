@@ -18,6 +18,10 @@ BOOL IsDriveRoot(const STRING &path);
 STRING FolderOf(const STRING &path);
 // The last component without separators ("C:\x\" gives "x"); empty for a root.
 STRING NameOf(const STRING &path);
+// Every component below the root is a name the file system can hold: no control character, none of
+// < > : " | ? *, no trailing blank or dot (which the system would drop), not "." or "..", no device
+// name such as "CON" or "LPT1.txt".
+BOOL HasValidNames(const STRING &path);
 // folder, one "\" and name. A bare drive ("C:") stands for its root; an empty folder or an absolute
 // name gives name alone.
 STRING Join(const STRING &folder, const STRING &name);

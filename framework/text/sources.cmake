@@ -4,6 +4,7 @@ list(APPEND ORLIXCORE_SOURCES
   framework/text/blockcache.cpp
   framework/text/dynarray.cpp
   framework/text/errortext.cpp
+  framework/text/filetext.cpp
   framework/text/hash.cpp
   framework/text/md5.cpp
   framework/text/paths.cpp

@@ -23,6 +23,7 @@ struct STRINGBLOCKSIZE {
   int Size;
 };
 
+class STRING;
 class WSTRING;
 
 // Length-counted, zero-terminated byte buffer; a null one (no buffer) differs from an empty one.
@@ -54,6 +55,11 @@ public:
   // TRUE when every byte reached the file.
   BOOL Load(const char *path, const char *mode);
   BOOL Save(const char *path, const char *mode);
+  // The content as a text file's text in code page 1252: UTF-8 (with its byte-order mark, or without one
+  // when well-formed) and UTF-16 (with its mark) are converted, a character the page lacks becoming "?";
+  // anything else is code page 1252 already and stays as it is.
+  STRING TextFromFile() const;
+  BOOL IsUtf16Text() const;
 
 protected:
   void CopyCore(const BINARY &other);
@@ -139,6 +145,9 @@ public:
   // Expands the shell strings ("%APPDATA%", "$(APPDATA)", "~\", "%USERNAME%", ...) in place and
   // normalises the separators; lives beside the shell-string table in framework/os.
   STRING &ExpandShellString();
+  // A whole text file, converted by TextFromFile; TRUE when it was read, the content unchanged otherwise.
+  // Lives beside BINARY::Load in framework/os.
+  BOOL LoadText(const char *path);
 
   // Two lower-case hexadecimal digits per byte, and back (an odd last digit is ignored).
   STRING ToHex() const;

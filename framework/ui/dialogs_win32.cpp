@@ -137,7 +137,14 @@ LRESULT DIALOG::OnButton(int id) {
   return 1;
 }
 
+// A child dialog, such as a wizard's page, is a part of its parent: a multiline edit control's Escape asks
+// the edit's dialog to close, and only the parent can.
 LRESULT DIALOG::OnClose() {
+  if (IsChildStyle()) {
+    LOGIT("DIALOG::OnClose %d hands closing to its parent\n", Id);
+    PostMessageA(::GetParent(hWnd), WM_CLOSE, 0, 0);
+    return 1;
+  }
   if (!IsCancelDisabled())
     EndDialog(0);
   return 1;

@@ -320,6 +320,89 @@ int CancelRun(INSTALLRUN &run) {
   return run.Finish();
 }
 
+// A folder no file system could hold, or a file, keeps the page open: the copy could only fail on it.
+TEST(Install, DirectoryPageRefusesAFolderNameNoFolderCanHave) {
+  TESTSUPPORT::TEMPFOLDER files;
+  TESTSUPPORT::WriteFile(files.File("notes.txt"), "the user's own file");
+  INSTALLRUN run(DEMOCFG);
+  ASSERT_TRUE(run.Start());
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), LICENSE);
+  ASSERT_EQ(run.Accept(), "Installation Folder");
+  for (const std::string &folder : {std::string("C:\\Temp\\a<b>|c"), std::string("C:\\Tools\\..\\Demo"),
+                                    files.File("notes.txt")}) {
+    ASSERT_TRUE(UIDRIVER::TypeText(run.Wizard, IDC_DIRECTORY_FOLDER, folder.c_str()));
+    ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_NEXT));
+    HWND error = UIDRIVER::WaitForMessageBox(run.Wizard, TIMEOUT);
+    ASSERT_TRUE(error) << folder;
+    EXPECT_EQ(UIDRIVER::AnswerMessageBox(error, IDOK).rfind("Setup cannot install into this folder.", 0), 0u);
+    ASSERT_TRUE(UIDRIVER::WaitForClose(error, TIMEOUT));
+    ASSERT_TRUE(UIDRIVER::WaitForEnabled(run.Wizard, IDC_WIZARD_NEXT, TIMEOUT));
+    EXPECT_EQ(run.Heading(), "Installation Folder");
+    EXPECT_EQ(run.Text(IDC_DIRECTORY_FOLDER), folder);
+  }
+  EXPECT_EQ(run.Record("UninstallPath"), "<none>");
+  EXPECT_EQ(TESTSUPPORT::ReadFile(files.File("notes.txt")), "the user's own file");
+  EXPECT_EQ(CancelRun(run), 0);
+}
+
+// Skipping the page would take a configured folder Setup cannot use into the copy: the page shows instead.
+TEST(Install, ConfiguredFolderSetupCannotUseShowsTheSkippedPage) {
+  std::string cfg = DEMOCFG;
+  cfg.replace(cfg.find("InstallPath="), 29, "InstallPath=*C:\\\\Temp\\\\a|b");
+  INSTALLRUN run(cfg + "InstallSkipInstallDir=1\r\n");
+  ASSERT_TRUE(run.Start());
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), LICENSE);
+  ASSERT_EQ(run.Accept(), "Installation Folder");
+  EXPECT_EQ(run.Text(IDC_DIRECTORY_FOLDER), "C:\\Temp\\a|b");
+  run.Shot("install-folder-refused.png");
+  EXPECT_EQ(CancelRun(run), 0);
+}
+
+// Editors save in Unicode: the texts of a UTF-8 setup.cfg and a UTF-16 licence show as they were typed.
+TEST(Install, ConfigurationAndLicenceSavedInUnicode) {
+  std::string cfg = DEMOCFG;
+  cfg.replace(cfg.find("WelcomeMsg=Demo"), 15, "WelcomeMsg=Notizb\xc3\xbc" "cher f\xc3\xbcr alle \xe2\x80\x93 Demo");
+  cfg.erase(cfg.find("WelcomeMsg.de="), cfg.find("Advertise=") - cfg.find("WelcomeMsg.de=")); // code page 1252
+  cfg.erase(cfg.find("FinishMsg.de="));
+  INSTALLRUN run(cfg);
+  const wchar_t licence[] = L"\xfeffLizenz f\x00fcr $PROGRAM \x201aNotizen\x2018\r\n\x20ac 0,00";
+  ASSERT_TRUE(TESTSUPPORT::WriteFile(run.Setup.File("LICENSE.TXT"),
+                                     std::string(reinterpret_cast<const char *>(licence), sizeof(licence) - 2)));
+  ASSERT_TRUE(run.Start());
+  EXPECT_EQ(run.Text(IDC_WIZARD_DESCRIPTION), "Notizb\xfc" "cher f\xfcr alle \x96 Demo Notes keeps your notes at hand.");
+  run.Shot("install-unicode-1-welcome.png");
+  ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), LICENSE);
+  EXPECT_EQ(run.Text(IDC_LICENSE_TEXT), "Lizenz f\xfcr Demo Notes 1.00 \x82Notizen\x91\r\n\x80 0,00");
+  run.Shot("install-unicode-2-licence.png");
+  EXPECT_EQ(CancelRun(run), 0);
+}
+
+// Escape asks the cancel question wherever the page put the focus, the licence text included; Yes stays.
+TEST(Install, EscapeAsksBeforeCancellingOnEveryPage) {
+  INSTALLRUN run(DEMOCFG);
+  ASSERT_TRUE(run.Start());
+  for (const char *page : {"Welcome to Demo Notes 1.00", LICENSE}) {
+    ASSERT_EQ(run.Heading(), page);
+    if (run.Heading() == LICENSE) {
+      ASSERT_TRUE(UIDRIVER::Activate(run.Wizard));
+      EXPECT_EQ(UIDRIVER::FocusedControl(run.Wizard), Control(run.Wizard, IDC_LICENSE_TEXT));
+    }
+    UIDRIVER::PressKey(run.Wizard, VK_ESCAPE);
+    HWND question = UIDRIVER::WaitForMessageBox(run.Wizard, TIMEOUT);
+    ASSERT_TRUE(question) << page;
+    EXPECT_EQ(UIDRIVER::AnswerMessageBox(question, IDYES).rfind("Setup is not complete yet.", 0), 0u);
+    ASSERT_TRUE(UIDRIVER::WaitForClose(question, TIMEOUT));
+    UIDRIVER::WaitForIdle(run.Wizard, TIMEOUT);
+    EXPECT_EQ(run.Heading(), page);
+    if (run.Heading() == LICENSE)
+      run.Accept();
+    else
+      run.Press(IDC_WIZARD_NEXT);
+  }
+  ASSERT_EQ(run.Heading(), "Installation Folder");
+  EXPECT_EQ(CancelRun(run), 0);
+}
+
 std::string QorCfg(const char *version) {
   return std::string("AppName=qor\r\nIniKey=OrLixTestQor\r\nInstallPath=*C:\\\\QOR\r\n") +
          (version ? std::string("AppVersion=") + version + "\r\n" : std::string());

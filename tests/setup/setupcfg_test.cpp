@@ -80,7 +80,7 @@ TEST(SetupCfg, LoadsFromTheCurrentFolder) {
   HASH table;
   ASSERT_TRUE(table.Load(SETUPCFG_FILENAME));
   ApplyLanguageSuffix(table, ".de");
-  EXPECT_EQ(Entries(table), (ENTRIES{{"AppName", "Vorführung"}, {"Msg", "ab"}}));
+  EXPECT_EQ(Entries(table), (ENTRIES{{"AppName", "Vorf\xfchrung"}, {"Msg", "ab"}})); // written as UTF-8
 }
 
 TEST(SetupCfg, AByteOrderMarkDoesNotHideTheFirstKey) {

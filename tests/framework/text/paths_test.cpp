@@ -138,3 +138,46 @@ TEST_P(PathShortened, LeavesOutTheMiddleFolders) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PathShortened, ::testing::ValuesIn(SHORTCASES));
+
+namespace {
+
+struct NAMESCASE {
+  const char *Path;
+  bool Valid;
+};
+
+// The names a folder the user types may have: the root's own colon and separators do not count.
+const NAMESCASE NAMESCASES[] = {
+    {"C:\\Program Files\\OrLix\\Demo Notes", true},
+    {"\\\\server\\share\\Tools", true},
+    {"D:/Tools/Demo", true},
+    {"C:\\Tools\\Demo 1.5 (beta) & more", true},
+    {"C:\\", true},
+    {"C:\\Temp\\a<b", false},
+    {"C:\\Temp\\a>b", false},
+    {"C:\\Temp\\a|b", false},
+    {"C:\\Temp\\a?", false},
+    {"C:\\Temp\\*", false},
+    {"C:\\Temp\\\"quoted\"", false},
+    {"C:\\Temp\\a:b", false},
+    {"C:\\Temp\\tab\there", false},
+    {"C:\\Temp\\trailing.", false},
+    {"C:\\Temp\\trailing \\x", false},
+    {"C:\\Temp\\..\\Windows", false},
+    {"C:\\Temp\\.\\x", false},
+    {"C:\\Temp\\con", false},
+    {"C:\\Temp\\LPT1.txt\\x", false},
+    {"C:\\Temp\\console", true},
+    {"C:\\Temp\\COM0", true},
+    {"C:\\Temp\\..more", true},
+};
+
+class PathNames : public ::testing::TestWithParam<NAMESCASE> {};
+
+} // namespace
+
+TEST_P(PathNames, HoldOnlyWhatTheFileSystemAccepts) {
+  EXPECT_EQ(PATHS::HasValidNames(STRING(GetParam().Path)) != FALSE, GetParam().Valid) << GetParam().Path;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PathNames, ::testing::ValuesIn(NAMESCASES));
