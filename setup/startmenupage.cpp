@@ -90,11 +90,17 @@ void ReadPage(HWND page, STARTMENUCHOICE &choice, BOOL commonreadable) {
       choice.DesktopOption != 0 && IsDlgButtonChecked(page, IDC_STARTMENU_DESKTOP) == BST_CHECKED;
 }
 
-// Moves the group of an earlier install, across folders when its base changed.
+// Moves the group of an earlier install, across folders when its base changed. Only a group in the Start
+// menu moves: the record may name any folder (older installs took the Programs folder itself), and a move
+// that falls back to copying deletes what it moved.
 void MoveOldGroup(const STRING &oldgroup) {
   if (oldgroup.IsEmpty() || StringCompareNoCase(oldgroup.Ptr(), ProgramGroupDir.Ptr()) == 0 ||
       !OSYS::IsFolder(oldgroup.Ptr()))
     return;
+  if (!IsProgramGroup(oldgroup)) {
+    LOGIT("SETUP::StartmenuPage %s is no program group: not moved\n", oldgroup.Ptr());
+    return;
+  }
   OSYS::CreateDirectoryPath(FILENAME::Literal(PATHS::FolderOf(ProgramGroupDir)));
   BOOL moved = MoveFileExA(oldgroup.Ptr(), ProgramGroupDir.Ptr(), MOVEFILE_COPY_ALLOWED);
   if (!moved && OSYS::CopyDirectoryTree(FILENAME::Literal(oldgroup), FILENAME::Literal(ProgramGroupDir), "*", TRUE,

@@ -257,6 +257,24 @@ TEST(StartmenuPage, RenamedGroupMovesAndOldFolderGoes) {
   EXPECT_EQ(moved, run.Record("UninstallStartmenu"));
 }
 
+// The record may name any folder as the earlier group: one outside the Start menu stays where it is, with
+// everything in it, and the new group is made as usual.
+TEST(StartmenuPage, EarlierGroupOutsideTheStartMenuStays) {
+  STARTMENURUN run;
+  run.Config("");
+  TESTSUPPORT::TEMPFOLDER users;
+  std::string folder = users.File("Letters");
+  CreateDirectoryA(folder.c_str(), nullptr);
+  WriteFile(folder + "\\mine.txt", "mine");
+  ASSERT_TRUE(run.WriteRecord({{"UninstallStartmenu", folder}}));
+  ASSERT_EQ(1, run.Install(IDC_STARTMENU_USER, false));
+  EXPECT_EQ("mine", ReadFile(folder + "\\mine.txt"));
+  std::string group = Programs() + "\\" + run.Group;
+  EXPECT_FALSE(FileExists(group + "\\mine.txt"));
+  EXPECT_NE("<none>", ReadLink(group + "\\Editor.lnk"));
+  EXPECT_EQ(group, run.Record("UninstallStartmenu"));
+}
+
 // Without "StartmenuName" there is no group: neither the Programs folder nor the record is touched, and
 // desktop entries are still made.
 TEST(StartmenuPage, NoGroupNameMakesNoGroup) {
