@@ -12,9 +12,11 @@
 #include "framework/os/registry.h"
 #include "framework/text/paths.h"
 #include "lang/resource_ids.h"
+#include "setup/installpaths.h"
 #include "setup/qoradmin.h"
 #include "setup/qorhooks.h"
 #include "setup/qormigrate.h"
+#include "setup/safedelete.h"
 #include "setup/setupstate.h"
 #include "setup/uninstallrecord.h"
 
@@ -105,10 +107,13 @@ void DropUserConfigFolder() {
 }
 
 void RemoveOlderStartMenu(const STRING &oldstartmenu) {
-  // The old group may be the one just made for the new version; a root or a relative path is no group.
-  if (oldstartmenu.IsEmpty() || oldstartmenu == ProgramGroupDir || PATHS::RootLength(oldstartmenu) == 0 ||
-      PATHS::NameOf(oldstartmenu).IsEmpty())
+  // The old group may be the one just made for the new version, or hold it. The record may name any
+  // folder: only a group in the Start menu goes.
+  if (oldstartmenu.IsEmpty() || oldstartmenu == ProgramGroupDir || !IsProgramGroup(oldstartmenu) ||
+      ProgramGroupDir.iPos(FolderPrefix(oldstartmenu).Ptr()) == 0) {
+    LOGIT("SETUP::QorRemoveOlderEntries keeps '%s'\n", oldstartmenu.Ptr());
     return;
+  }
   FILENAME folder = FILENAME::Literal(oldstartmenu);
   OSYS::DeleteDirectoryTree(folder, "*", FALSE);
 }

@@ -329,13 +329,20 @@ struct OLDERCASE {
   // After the install: whether the entries of "QOR", "QOR4" and "QOR5" and their groups are still there.
   bool Entries[3];
   bool Groups[3];
+  // Where the earlier groups lie: in the Start menu, or in a folder that is no program group.
+  bool InStartMenu;
 };
+
+std::string ProgramsFolder() {
+  return TESTSUPPORT::RegistryText(HKEY_CURRENT_USER,
+                                   "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "Programs");
+}
 
 class OlderEntries : public ::testing::TestWithParam<OLDERCASE> {};
 
 // "QOR" lies elsewhere, "QOR4" and "QOR5" in the new install folder. The group taken over is that of the
 // first entry found in the folder; it goes only with the entry of version 3 or 4 (version 6), or of
-// version 3 alone (version 5).
+// version 3 alone (version 5), and only from the Start menu: a record may name any folder.
 TEST_P(OlderEntries, InTheInstallFolderAreTakenOver) {
   const OLDERCASE &c = GetParam();
   QORRUN run(c.Version, c.IniKey);
@@ -343,7 +350,8 @@ TEST_P(OlderEntries, InTheInstallFolderAreTakenOver) {
   const char *const keys[] = {"QOR", "QOR4", "QOR5"};
   std::string groups[3];
   for (int i = 0; i < 3; i++) {
-    groups[i] = run.Temp.Path() + "\\Start Menu " + keys[i];
+    std::string base = c.InStartMenu ? ProgramsFolder() + "\\OrLix Test Older" : run.Temp.Path();
+    groups[i] = base + "\\Start Menu " + keys[i];
     TESTSUPPORT::PlantFiles(groups[i], {{"QOR.lnk", "shortcut"}});
     WriteRegistryTexts(HKEY_LOCAL_MACHINE, std::string(UNINSTALLKEYS) + keys[i],
                        {{"UninstallPath", i == 0 ? run.Temp.Path() + "\\Elsewhere" : run.Install},
@@ -363,11 +371,16 @@ TEST_P(OlderEntries, InTheInstallFolderAreTakenOver) {
     EXPECT_EQ(KeyExists(HKEY_LOCAL_MACHINE, std::string(UNINSTALLKEYS) + keys[i]), c.Entries[i]) << keys[i];
     EXPECT_EQ(FileExists(groups[i] + "\\QOR.lnk"), c.Groups[i]) << keys[i];
   }
+  TESTSUPPORT::RemoveTree(ProgramsFolder() + "\\OrLix Test Older");
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, OlderEntries,
-                         ::testing::Values(OLDERCASE{"version6", "5.6", "QOR6", {true, false, false}, {true, true, false}},
-                                           OLDERCASE{"version5", "5.0", "QOR5", {true, false, true}, {true, true, true}}),
+                         ::testing::Values(OLDERCASE{"version6", "5.6", "QOR6", {true, false, false}, {true, true, false},
+                                                     true},
+                                           OLDERCASE{"version5", "5.0", "QOR5", {true, false, true}, {true, true, true},
+                                                     true},
+                                           OLDERCASE{"version6outside", "5.6", "QOR6", {true, false, false},
+                                                     {true, true, true}, false}),
                          [](const ::testing::TestParamInfo<OLDERCASE> &info) { return std::string(info.param.Name); });
 
 } // namespace
