@@ -30,13 +30,17 @@ bool UNZIPSELECTION::Selects(const ZIPMEMBER &member) {
   return !AnyMatch(Excludes, ExcludeUsed, member);
 }
 
-void UNZIPSELECTION::ReportUnmatched(ZIPREPORT &report) const {
+bool UNZIPSELECTION::ReportUnmatched(ZIPREPORT &report) const {
+  bool missing = false;
   for (size_t i = 0; i < Includes.size(); i++)
-    if (!IncludeUsed[i])
+    if (!IncludeUsed[i]) {
       report.Say("caution: filename not matched:  %s\n", Includes[i].c_str());
+      missing = true;
+    }
   for (size_t i = 0; i < Excludes.size(); i++)
     if (!ExcludeUsed[i])
       report.Say("caution: excluded filename not matched:  %s\n", Excludes[i].c_str());
+  return missing;
 }
 
 namespace {
@@ -94,6 +98,8 @@ int UnzipProcessArchive(const std::string &path, const UNZIPOPTIONS &options, UN
     else
       result = Higher(result, extractor.Extract(member, &stop));
   }
-  selection.ReportUnmatched(report);
+  // A member asked for and not there was not extracted: no success, though a listing of it is empty.
+  if (selection.ReportUnmatched(report) && !options.Lists())
+    result = Higher(result, UNZIP_WARNING);
   return Higher(result, directory.Result());
 }

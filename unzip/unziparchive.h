@@ -18,7 +18,8 @@ class UNZIPSELECTION {
 public:
   UNZIPSELECTION(const std::vector<std::string> &includes, const std::vector<std::string> &excludes);
   bool Selects(const ZIPMEMBER &member);
-  void ReportUnmatched(ZIPREPORT &report) const;
+  // Names the patterns that matched nothing; true when one of them was an include pattern.
+  bool ReportUnmatched(ZIPREPORT &report) const;
 
 private:
   static bool AnyMatch(const std::vector<std::string> &patterns, std::vector<bool> &used, const ZIPMEMBER &member);

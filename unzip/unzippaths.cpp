@@ -8,7 +8,8 @@
 
 int UNZIPPATHS::PrepareRoot(const std::string &folder, bool freshen) {
   Root = folder;
-  while (Root.size() > 1 && Root.back() == '/')
+  // "C:/" is the drive's root and keeps its separator; only "C:" means the drive's current folder.
+  while (Root.size() > 1 && Root.back() == '/' && !(Root.size() == 3 && Root[1] == ':'))
     Root.pop_back();
   if (Root.size() == 2 && Root[1] == ':')
     Root += '.';

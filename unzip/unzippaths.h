@@ -15,9 +15,10 @@ class UNZIPPATHS {
 public:
   explicit UNZIPPATHS(ZIPREPORT &report) : Report(report) {}
 
-  // Makes folder the extraction root: a trailing "/" is dropped, a bare drive means its
-  // current folder, and a missing folder is created (its last level only) unless
-  // freshening. An empty folder is the current one. Returns UNZIP_OK or the error result.
+  // Makes folder the extraction root: a trailing "/" is dropped unless it follows a drive
+  // ("C:/" is the drive's root), a bare drive means its current folder, and a missing folder
+  // is created (its last level only) unless freshening. An empty folder is the current one.
+  // Returns UNZIP_OK or the error result.
   int PrepareRoot(const std::string &folder, bool freshen);
   // True when blanks must become "_" because the root's volume is a FAT one.
   bool OnFatVolume() const { return FatVolume; }

@@ -114,8 +114,10 @@ int UNZIPSESSION::Extract(const std::string &name, const std::string &folder) {
     found = true;
     result = std::max(result, extractor.Extract(member, &stop));
   }
-  if (!found)
+  if (!found) {
     Report.Say("caution: filename not matched:  %s\n", pattern.c_str());
+    result = std::max(result, static_cast<int>(UNZIP_WARNING));
+  }
   result = std::max(result, Listed);
   // After a failure the next try examines the folders anew.
   if (result != UNZIP_OK)

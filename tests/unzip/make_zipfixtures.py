@@ -161,6 +161,11 @@ def member_faults(out):
     patch_member(skipped, 1, 10, 8, "<H", 12)
     patch_member(skipped, 2, 6, 4, "<H", 63)
     write(out, "skipped.zip", skipped)
+    # A zero byte in the name (at 46 in the central header, 30 in the local one, after the "x").
+    zero = make_zip([("x_y.txt", b"zero in the name", zipfile.ZIP_STORED, 0)])
+    zero[central_entries(zero)[0] + 47] = 0
+    zero[local_of(zero, central_entries(zero)[0]) + 31] = 0
+    write(out, "zeroname.zip", zero)
     write(out, "volume.zip", make_zip([("LABEL", b"", zipfile.ZIP_STORED, 0x08), ("FILE.TXT", b"x", zipfile.ZIP_STORED, 0)], host=0))
 
 
@@ -192,6 +197,7 @@ def names_set(out):
     for n in (1, 2):
         write(out, os.path.join("multi", "part%d.zip" % n), make_zip([("p%d.txt" % n, b"part", zipfile.ZIP_STORED, 0)]))
     os.makedirs(os.path.join(out, "folder.zip"), exist_ok=True)
+    write(out, "driveroot.zip", make_zip([("orlix-driveroot-test.txt", b"at the root", zipfile.ZIP_STORED, 0)]))
     write(out, "retry.zip", make_zip([("retry.txt", b"found with .zip", zipfile.ZIP_STORED, 0)]))
     # A file without a zipfile directory beside the archive of the same name with ".zip".
     write(out, "again", b"not an archive")

@@ -11,6 +11,7 @@
 
 #include "tests/support/testsupport.h"
 #include "unzip/unzip.h"
+#include "unzip/unzipper.h"
 
 using TESTSUPPORT::FileExists;
 using TESTSUPPORT::ReadFile;
@@ -67,6 +68,19 @@ TEST(EXTRACT, FolderEntryOnlyCreatesTheFolder) {
   ASSERT_EQ(Unzip({Fixture("basic.zip"), "docs/", "-d", temp.Path()}, &messages), UNZIP_OK);
   EXPECT_TRUE(FolderExists(temp.File("docs")));
   EXPECT_FALSE(FileExists(temp.File("docs\\a.txt")));
+}
+
+// Regression: "C:\" lost its separator and became "C:", the current folder of the drive.
+TEST(EXTRACT, DriveRootIsTheRootNotTheCurrentFolder) {
+  TESTSUPPORT::INFOLDER here;
+  std::string drive = here.Folder().Path().substr(0, 3);
+  ASSERT_EQ(drive.substr(1), ":\\");
+  std::string atRoot = drive + "orlix-driveroot-test.txt";
+  DeleteFileA(atRoot.c_str());
+  EXPECT_EQ(Unzip({"-qq", Fixture("driveroot.zip"), "-d", drive}), UNZIP_OK);
+  EXPECT_EQ(ReadFile(atRoot), "at the root");
+  EXPECT_FALSE(FileExists(here.Folder().File("orlix-driveroot-test.txt")));
+  DeleteFileA(atRoot.c_str());
 }
 
 TEST(EXTRACT, RootIsCreatedOneLevelOnly) {
@@ -190,6 +204,21 @@ TEST(EXTRACT, SkippedMembersAreNotWritten) {
   EXPECT_FALSE(FileExists(temp.File("encrypted.txt")));
   EXPECT_FALSE(FileExists(temp.File("method12.txt")));
   EXPECT_FALSE(FileExists(temp.File("needs63.txt")));
+}
+
+// Regression: a member asked for and not in the archive gave success, and so did the copy engine's
+// extraction of a member whose listed name (cut at a zero byte) leads to none.
+TEST(EXTRACT, AMemberThatIsNotThereIsNoSuccess) {
+  TEMPFOLDER temp;
+  std::string messages;
+  EXPECT_EQ(Unzip({"-qq", Fixture("basic.zip"), "missing.txt", "-d", temp.Path()}, &messages), UNZIP_WARNING);
+  EXPECT_NE(messages.find("caution: filename not matched:  missing.txt\n"), std::string::npos) << messages;
+  UNZIPPER zip(Fixture("zeroname.zip").c_str(), "", "");
+  STRING name;
+  zip.First(name);
+  EXPECT_STREQ(name.Ptr(), "x");
+  EXPECT_EQ(zip.Extract(name, temp.Path().c_str()), 0);
+  EXPECT_EQ(zip.Extract("readme.txt", temp.Path().c_str()), 0);
 }
 
 TEST(EXTRACT, TestModeChecksWithoutWriting) {

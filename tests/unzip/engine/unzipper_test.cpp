@@ -223,12 +223,12 @@ static const CASENAME_CASE CASENAME_CASES[] = {
 class CASENAME : public testing::TestWithParam<CASENAME_CASE> {};
 
 // Names made on systems without case match whatever their case; others only as they are. A name that
-// matches nothing is not an error.
+// matches nothing is not extracted, which is no success.
 TEST_P(CASENAME, MatchesAsTheMembersSystemSays) {
   const CASENAME_CASE &c = GetParam();
   TEMPFOLDER temp;
   UNZIPPER zip(Fixture(c.archive).c_str(), "", "");
-  EXPECT_EQ(zip.Extract(c.asked, temp.Path().c_str()), 1);
+  EXPECT_EQ(zip.Extract(c.asked, temp.Path().c_str()), c.file ? 1 : 0);
   if (c.file)
     EXPECT_EQ(ReadFile(temp.File(c.file)), c.content);
   else
