@@ -451,6 +451,37 @@ TEST(Copy, LockedMemberAsksAndNoAbandonsWhileRetryCompletes) {
   EXPECT_EQ(run.Record("UninstallFiles"), "a.txt|b.txt|c.txt");
 }
 
+// A copy given up half way leaves the product as it was: the service that was stopped for it runs again.
+TEST(Copy, AbandonedCopyStartsTheStoppedServiceAgain) {
+  COPYRUN run;
+  CreateDirectoryA(run.Target.c_str(), nullptr);
+  std::string locked = run.Target + "\\b.txt";
+  WriteFile(locked, "locked\r\n");
+  HANDLE lock = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  run.Payload("lock");
+  run.Config("");
+  std::string log = run.Setup.File("service.log");
+  ENVVAR servicelog("STANDIN_LOG", log);
+  RUNNINGSERVICE service(run.Target, log);
+  ASSERT_TRUE(run.StartCopy());
+  HWND question = run.Box();
+  ASSERT_TRUE(question);
+  UIDRIVER::AnswerMessageBox(question, IDNO);
+  ASSERT_TRUE(UIDRIVER::WaitForEnabled(run.Wizard, IDC_WIZARD_BACK, TIMEOUT));
+  CloseHandle(lock);
+  EXPECT_EQ(run.Record("UninstallFiles"), "<none>");
+  std::vector<std::string> calls = Lines(ReadFile(log));
+  ASSERT_EQ(calls.size(), 3u) << ReadFile(log);
+  EXPECT_EQ(calls[1].rfind("/STOP | " + run.Target + " | ", 0), 0u);
+  EXPECT_EQ(calls[2].rfind("/START | " + run.Target + " | ", 0), 0u);
+  UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL);
+  HWND ask = run.Box();
+  ASSERT_TRUE(ask);
+  UIDRIVER::AnswerMessageBox(ask, IDNO);
+  EXPECT_EQ(run.Setup.Wait(TIMEOUT), 0);
+}
+
 class MissingPayload : public ::testing::TestWithParam<const char *> {};
 
 // No usable "setup.fil": an error box, nothing recorded, Back to go on with.
