@@ -408,14 +408,19 @@ TEST(Copy, FailedServiceStopGivesNoStartAndNoCopyCompleteMovesOn) {
   EXPECT_EQ(run.Record("UninstallFiles"), "a.txt|b.txt|c.txt");
 }
 
+// A file that no copy can replace while the handle is open.
+HANDLE LockedFile(const std::string &path) {
+  WriteFile(path, "locked\r\n");
+  return CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
 // A member that cannot be written asks; No abandons with nothing recorded and only Back and Cancel to
 // go on with; once the lock is gone, Retry completes.
 TEST(Copy, LockedMemberAsksAndNoAbandonsWhileRetryCompletes) {
   COPYRUN run;
   CreateDirectoryA(run.Target.c_str(), nullptr);
   std::string locked = run.Target + "\\b.txt";
-  WriteFile(locked, "locked\r\n");
-  HANDLE lock = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE lock = LockedFile(locked);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
   run.Payload("lock");
   run.Config("InstallSkipCopyComplete=1\r\n");
@@ -455,9 +460,7 @@ TEST(Copy, LockedMemberAsksAndNoAbandonsWhileRetryCompletes) {
 TEST(Copy, AbandonedCopyStartsTheStoppedServiceAgain) {
   COPYRUN run;
   CreateDirectoryA(run.Target.c_str(), nullptr);
-  std::string locked = run.Target + "\\b.txt";
-  WriteFile(locked, "locked\r\n");
-  HANDLE lock = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE lock = LockedFile(run.Target + "\\b.txt");
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
   run.Payload("lock");
   run.Config("");
