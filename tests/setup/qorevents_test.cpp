@@ -53,9 +53,16 @@ private:
   }
 };
 
+// The groups of a test: a folder of the user's Start menu, removed with everything in it after the test.
+struct STARTMENU {
+  std::string Path = std::string(OSYS::GetSystemPath(OSYS_PATH_PROGRAMS).Ptr()) + "\\OrLix Test QOR Events";
+  STARTMENU() { CreateDirectoryA(Path.c_str(), nullptr); }
+  ~STARTMENU() { TESTSUPPORT::RemoveTree(Path); }
+};
+
 // A Start-menu folder with a shortcut in it.
-std::string Group(const TEMPFOLDER &temp, const char *name) {
-  std::string folder = temp.Path() + "\\" + name;
+std::string Group(const STARTMENU &menu, const char *name) {
+  std::string folder = menu.Path + "\\" + name;
   CreateDirectoryA(folder.c_str(), nullptr);
   WriteFile(folder + "\\QOR.lnk", "shortcut");
   return folder;
@@ -63,11 +70,12 @@ std::string Group(const TEMPFOLDER &temp, const char *name) {
 
 struct TAKEOVER {
   TEMPFOLDER Temp;
+  STARTMENU Menu;
   OLDERENTRIES Entries;
   std::string Install = Temp.Path() + "\\QOR";
   TAKEOVER() {
     InstallDir = Install.c_str();
-    ProgramGroupDir = (Temp.Path() + "\\New Group").c_str();
+    ProgramGroupDir = (Menu.Path + "\\New Group").c_str();
   }
   void Run(NEWSETUPHOOKFUNC hook) {
     hook(9, 0, 0, 0, 0, &ProgramGroupDir);
@@ -77,7 +85,7 @@ struct TAKEOVER {
 
 TEST(QorEvents, Version6TakesOverTheEntriesInItsFolder) {
   TAKEOVER t;
-  std::string group5 = Group(t.Temp, "QOR 5"), group3 = Group(t.Temp, "QOR 3"), group4 = Group(t.Temp, "QOR 4");
+  std::string group5 = Group(t.Menu, "QOR 5"), group3 = Group(t.Menu, "QOR 3"), group4 = Group(t.Menu, "QOR 4");
   t.Entries.Plant("QOR5", t.Install, group5);
   t.Entries.Plant("QOR", t.Install + "", group3);
   t.Entries.Plant("QOR4", t.Temp.Path() + "\\Elsewhere", group4);
@@ -93,7 +101,7 @@ TEST(QorEvents, Version6TakesOverTheEntriesInItsFolder) {
 
 TEST(QorEvents, Version6KeepsTheStartMenuWhenOnlyVersion5Went) {
   TAKEOVER t;
-  std::string group5 = Group(t.Temp, "QOR 5");
+  std::string group5 = Group(t.Menu, "QOR 5");
   t.Entries.Plant("QOR5", t.Install, group5);
   t.Run(NewSetupHookQor6);
   EXPECT_FALSE(OLDERENTRIES::Exists("QOR5"));
@@ -102,14 +110,14 @@ TEST(QorEvents, Version6KeepsTheStartMenuWhenOnlyVersion5Went) {
 
 TEST(QorEvents, Version5RemovesVersion4ButKeepsItsStartMenu) {
   TAKEOVER t;
-  std::string group4 = Group(t.Temp, "QOR 4");
+  std::string group4 = Group(t.Menu, "QOR 4");
   t.Entries.Plant("QOR4", t.Install, group4);
   t.Entries.Plant("QOR5", t.Install, group4);
   t.Run(NewSetupHookQor5);
   EXPECT_FALSE(OLDERENTRIES::Exists("QOR4"));
   EXPECT_TRUE(OLDERENTRIES::Exists("QOR5"));
   EXPECT_TRUE(FileExists(group4 + "\\QOR.lnk"));
-  std::string group3 = Group(t.Temp, "QOR 3");
+  std::string group3 = Group(t.Menu, "QOR 3");
   t.Entries.Plant("QOR", t.Install, group3);
   t.Run(NewSetupHookQor5);
   EXPECT_FALSE(OLDERENTRIES::Exists("QOR"));
@@ -119,7 +127,7 @@ TEST(QorEvents, Version5RemovesVersion4ButKeepsItsStartMenu) {
 // The older version's group may be the very folder the new version's shortcuts were just put in.
 TEST(QorEvents, TheNewProgramGroupIsNeverEmptied) {
   TAKEOVER t;
-  std::string group = Group(t.Temp, "New Group");
+  std::string group = Group(t.Menu, "New Group");
   t.Entries.Plant("QOR4", t.Install, group);
   t.Run(NewSetupHookQor6);
   EXPECT_FALSE(OLDERENTRIES::Exists("QOR4"));
