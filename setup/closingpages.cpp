@@ -48,6 +48,20 @@ void SetTeaser(HWND page, int id, const STRING &text, const STRING &name) {
     CONTROL(page, id).SetText(text.Ptr());
 }
 
+// The button shows the address as it is written ("&" joins a query's parts) and opens it. Without an
+// address there is nothing to open: the button goes.
+void ShowAddress(DATADIALOG *page, STRING &url) {
+  CONTROL button(page->Hwnd(), IDC_ADVERTISE_URL);
+  if (url.IsEmpty()) {
+    button.Show(FALSE);
+    return;
+  }
+  STRING caption(url);
+  caption.Replace("&", "&&", TRUE);
+  button.SetText(caption.Ptr());
+  page->AddItem(new PUSHITEM(IDC_ADVERTISE_URL, &url, PushRunProgram, nullptr, 0));
+}
+
 } // namespace
 
 int AdvertisePage(SETUPDIALOGBOX *wizard, DATADIALOG *page) {
@@ -68,8 +82,7 @@ int AdvertisePage(SETUPDIALOGBOX *wizard, DATADIALOG *page) {
   CONTROL(window, IDC_ADVERTISE_DESCRIPTION).SetText(advert.Get("Description").Ptr());
   static STRING url;
   url = advert.Get("Url");
-  CONTROL(window, IDC_ADVERTISE_URL).SetText(url.Ptr());
-  page->AddItem(new PUSHITEM(IDC_ADVERTISE_URL, &url, PushRunProgram, nullptr, 0));
+  ShowAddress(page, url);
   if (CfgNumber(SetupCfg, "InstallSkipAdvertise"))
     return SETUPDIALOG_NEXT;
   return wizard->RunPage();

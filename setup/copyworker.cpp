@@ -69,8 +69,16 @@ void COPYWORKER::Run() {
   Finish(completed);
 }
 
+// A stopped service runs again also when the copy was abandoned: the product stays usable as it was.
 BOOL COPYWORKER::Install() {
   BOOL stopped = StopService();
+  BOOL completed = CopyAndRecord();
+  if (stopped)
+    StartService();
+  return completed;
+}
+
+BOOL COPYWORKER::CopyAndRecord() {
   SetupCfg.Get("AskOverwrite").Default("");
   SetupCfg.Get("ProtectedFiles").Default("");
   if (!ExtractPayload())
@@ -81,8 +89,6 @@ BOOL COPYWORKER::Install() {
   SetProgress(100);
   WriteRecord();
   SendHookEvent8();
-  if (stopped)
-    StartService();
   return TRUE;
 }
 

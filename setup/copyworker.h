@@ -21,10 +21,11 @@ public:
   // The whole work, from the status line to the page's end.
   void Run();
   // The installation proper, from the service stop to its restart; FALSE when it was abandoned (no
-  // record written, no hook told, the service not restarted).
+  // record written, no hook told).
   BOOL Install();
 
 private:
+  BOOL CopyAndRecord();
   BOOL StopService();
   void StartService();
   BOOL ExtractPayload();

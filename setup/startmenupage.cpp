@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string.h>
+
 #include "framework/app/orlix.h"
 #include "framework/net/firewall.h"
 #include "framework/os/filename.h"
@@ -15,6 +17,7 @@
 #include "lang/resource_ids.h"
 #include "setup/installpaths.h"
 #include "setup/productkey.h"
+#include "setup/safedelete.h"
 #include "setup/setupstate.h"
 #include "setup/shortcuts.h"
 #include "setup/uninstallrecord.h"
@@ -164,9 +167,28 @@ void AddFirewallExceptions() {
   if (!firewall.boolUpAndRunning)
     return;
   STRING programs = Cfg("AddToFirewall"), program;
-  for (int i = 0; !(program = Field(programs, i)).IsNull(); i++)
-    if (!program.IsEmpty())
+  for (int i = 0; !(program = Field(programs, i)).IsNull(); i++) {
+    // The uninstall closes only what lies in the install folder: nothing outside it is opened.
+    if (StaysInside(program))
       firewall.AddApplication((FolderPrefix(InstallDir) + program).Ptr(), FirewallName(program).Ptr());
+    else if (!program.IsEmpty())
+      LOGIT("SETUP::StartmenuPage refused firewall program %s\n", program.Ptr());
+  }
+}
+
+// A hook rewrites the group's path in place: it gets room for a whole path, and what it leaves is read up
+// to its end. A new place is taken only where an uninstall may remove the group again.
+void AskHookForGroup() {
+  STRING before(ProgramGroupDir);
+  ProgramGroupDir.Make(MAX_PATH, nullptr);
+  fpNewSetupHook(HOOKEVENT_GROUPFOLDER, 0, 0, 0, 0, &ProgramGroupDir);
+  const char *text = ProgramGroupDir.Ptr();
+  STRING after;
+  after.Make(static_cast<STRING_SIZE_T>(strnlen(text, MAX_PATH)), text);
+  BOOL accepted = after == before || (!before.IsEmpty() && IsProgramGroup(after));
+  if (!(after == before))
+    LOGIT("SETUP::StartmenuPage hook group %s accepted= %d\n", after.Ptr(), accepted);
+  ProgramGroupDir = accepted ? after : before;
 }
 
 void Register(const STARTMENUCHOICE &choice) {
@@ -180,7 +202,7 @@ void Register(const STARTMENUCHOICE &choice) {
   if (makegroup && ReadProductValue(UNINSTALLVALUE_STARTMENU, oldgroup))
     MoveOldGroup(oldgroup);
   if (fpNewSetupHook)
-    fpNewSetupHook(HOOKEVENT_GROUPFOLDER, 0, 0, 0, 0, &ProgramGroupDir);
+    AskHookForGroup();
   CreateShortcuts(choice, makegroup);
   if (fpNewSetupHook)
     fpNewSetupHook(HOOKEVENT_REGISTERED, 0, 0, 0, 0, const_cast<char *>(Cfg("IniKey").Ptr()));

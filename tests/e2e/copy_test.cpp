@@ -406,14 +406,19 @@ TEST(Copy, FailedServiceStopGivesNoStartAndNoCopyCompleteMovesOn) {
   EXPECT_EQ(run.Record("UninstallFiles"), "a.txt|b.txt|c.txt");
 }
 
+// A file that no copy can replace while the handle is open.
+HANDLE LockedFile(const std::string &path) {
+  WriteFile(path, "locked\r\n");
+  return CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
 // A member that cannot be written asks; No abandons with nothing recorded and only Back and Cancel to
 // go on with; once the lock is gone, Retry completes.
 TEST(Copy, LockedMemberAsksAndNoAbandonsWhileRetryCompletes) {
   COPYRUN run;
   CreateDirectoryA(run.Target.c_str(), nullptr);
   std::string locked = run.Target + "\\b.txt";
-  WriteFile(locked, "locked\r\n");
-  HANDLE lock = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE lock = LockedFile(locked);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
   run.Payload("lock");
   run.Config("InstallSkipCopyComplete=1\r\n");
@@ -446,6 +451,35 @@ TEST(Copy, LockedMemberAsksAndNoAbandonsWhileRetryCompletes) {
   EXPECT_EQ(run.Close(), 0);
   EXPECT_EQ(ReadFile(locked), "second\r\n");
   EXPECT_EQ(run.Record("UninstallFiles"), "a.txt|b.txt|c.txt");
+}
+
+// A copy given up half way leaves the product as it was: the service that was stopped for it runs again.
+TEST(Copy, AbandonedCopyStartsTheStoppedServiceAgain) {
+  COPYRUN run;
+  CreateDirectoryA(run.Target.c_str(), nullptr);
+  HANDLE lock = LockedFile(run.Target + "\\b.txt");
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  run.Payload("lock");
+  run.Config("");
+  std::string log = run.Setup.File("service.log");
+  ENVVAR servicelog("STANDIN_LOG", log);
+  RUNNINGSERVICE service(run.Target, log);
+  ASSERT_TRUE(run.StartCopy());
+  HWND question = run.Box();
+  ASSERT_TRUE(question);
+  UIDRIVER::AnswerMessageBox(question, IDNO);
+  ASSERT_TRUE(UIDRIVER::WaitForEnabled(run.Wizard, IDC_WIZARD_BACK, TIMEOUT));
+  CloseHandle(lock);
+  EXPECT_EQ(run.Record("UninstallFiles"), "<none>");
+  std::vector<std::string> calls = Lines(ReadFile(log));
+  ASSERT_EQ(calls.size(), 3u) << ReadFile(log);
+  EXPECT_EQ(calls[1].rfind("/STOP | " + run.Target + " | ", 0), 0u);
+  EXPECT_EQ(calls[2].rfind("/START | " + run.Target + " | ", 0), 0u);
+  UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL);
+  HWND ask = run.Box();
+  ASSERT_TRUE(ask);
+  UIDRIVER::AnswerMessageBox(ask, IDNO);
+  EXPECT_EQ(run.Setup.Wait(TIMEOUT), 0);
 }
 
 class MissingPayload : public ::testing::TestWithParam<const char *> {};

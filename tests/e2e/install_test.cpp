@@ -232,6 +232,35 @@ TEST(Install, CancelWithNoEndsWithoutTheClosingMessage) {
   EXPECT_EQ(hooks.find("NewSetupHook 13"), std::string::npos) << hooks;
 }
 
+// The button of the advertisement shows its address as written, "&" of a query and all; an advertisement
+// without an address has no button that would open nothing.
+TEST(Install, AdvertButtonShowsItsAddressOrIsAbsent) {
+  for (const std::string url : {"https://www.example.com/sketch?from=setup&lang=en", ""}) {
+    INSTALLRUN run(std::string(DEMOCFG) + "InstallLicenseAgree=1\r\nInstallSkipLicense=1\r\n", false);
+    TESTSUPPORT::WriteFile(run.Setup.File("advert.cfg"), "Product=Demo Sketch\r\nUrl=" + url + "\r\n");
+    ASSERT_TRUE(run.Start());
+    ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installation Folder");
+    ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "Installing");
+    ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), STARTMENU);
+    ASSERT_EQ(run.Press(IDC_WIZARD_NEXT), "More From the Makers of Demo Notes");
+    HWND button = nullptr;
+    for (const UIDRIVER::CONTROLINFO &control : UIDRIVER::ListControls(run.Wizard))
+      if (control.Class == "#32770" && control.Visible)
+        button = Control(control.Handle, IDC_ADVERTISE_URL);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(IsWindowVisible(button) != FALSE, !url.empty()) << url;
+    if (!url.empty()) {
+      EXPECT_EQ(UIDRIVER::ShownText(GetText(button)), url);
+    }
+    run.Shot(url.empty() ? "install-english-6-advert-nourl.png" : "install-english-6-advert-query.png");
+    UIDRIVER::PressKey(run.Wizard, VK_ESCAPE);
+    HWND question = UIDRIVER::WaitForMessageBox(run.Wizard, TIMEOUT);
+    ASSERT_TRUE(question);
+    UIDRIVER::AnswerMessageBox(question, IDNO);
+    EXPECT_EQ(run.Finish(), 0);
+  }
+}
+
 TEST(Install, GermanModuleAndLanguageKeys) {
   INSTALLRUN run(DEMOCFG);
   ASSERT_TRUE(run.Start("/LANG:GER"));

@@ -323,12 +323,39 @@ TEST(StartmenuPage, HookEventsCarryGroupAndKey) {
   EXPECT_LT(calls.find(nine), calls.find(ten)) << calls;
 }
 
+// A hook may move the group deeper into the Start menu. A place that no uninstall would clear again, a
+// drive's root or the Programs folder itself, is refused: the group stays where the user chose it.
+TEST(StartmenuPage, HookMovesTheGroupOnlyWithinTheStartMenu) {
+  struct CASE {
+    std::string Change;
+    bool Moved;
+  };
+  for (const CASE &c : {CASE{"\\Tools", true}, CASE{"C:\\", false}, CASE{Programs(), false}}) {
+    STARTMENURUN run;
+    run.Setup.AddTool("testhook.dll", "SETUPHOOK.dll");
+    run.Config("");
+    WriteFile(run.Setup.File("hookgroup.txt"), c.Change);
+    ASSERT_EQ(1, run.Install(IDC_STARTMENU_USER, false));
+    std::string group = Programs() + "\\" + run.Group + (c.Moved ? c.Change : "");
+    EXPECT_EQ(group, run.Record("UninstallStartmenu")) << c.Change;
+    EXPECT_NE("<none>", ReadLink(group + "\\Editor.lnk")) << c.Change;
+    for (const std::string &folder : {std::string("C:"), Programs()}) {
+      EXPECT_FALSE(FileExists(folder + "\\Editor.lnk")) << c.Change;
+      for (const char *name : {"Editor.lnk", "Read me.lnk", "Home page.URL", "Uninstall Demo Notes.lnk"})
+        DeleteFileA((folder + "\\" + name).c_str());
+      DeleteFileA((folder + "\\Notes" + run.Suffix() + ".lnk").c_str());
+    }
+  }
+}
+
 // The programs of "AddToFirewall" reach the firewall with the name of their first shortcut, else the
-// product's name; one already enabled is not added again.
+// product's name; one already enabled is not added again. A program outside the install folder, which
+// no uninstall would take out again, is not let through.
 TEST(StartmenuPage, FirewallListsEachProgramWithItsName) {
   TESTSUPPORT::FIREWALLSTANDIN firewall;
   STARTMENURUN run;
-  run.Config("AddToFirewall=notes.exe||bin\\\\server.exe|Tools\\\\done.exe\r\n");
+  run.Config("AddToFirewall=notes.exe||bin\\\\server.exe|Tools\\\\done.exe|..\\\\outside.exe|"
+             "C:\\\\windows\\\\system32\\\\cmd.exe\r\n");
   firewall.SetList({{true, run.In("Tools\\done.exe"), "Done before"}});
   ASSERT_EQ(1, run.Install(IDC_STARTMENU_NONE, false));
   std::vector<TESTSUPPORT::FIREWALLENTRY> expected = {{true, run.In("Tools\\done.exe"), "Done before"},

@@ -3,11 +3,13 @@
 // administrative tasks of its own make the program fault: "CRASHAV" writes through a null pointer,
 // "CRASHSTACK" recurses until the stack is gone; both first record the faulting thread's id.
 // With the environment variable TESTHOOK_THREADS set, each line ends in the id of the thread that sent it.
+// With hookgroup.txt beside it, event 9 rewrites the program group's path in place after recording it.
 #include <windows.h>
 
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #ifdef TESTHOOK_HELPER
 // The helper library shipped beside the hook: the hook cannot load without it.
@@ -74,6 +76,28 @@ void Fault(const char *task) {
 }
 #endif
 
+// As a hook may: a full path in hookgroup.txt replaces the group's text, anything else is added to its
+// end. The text has room for MAX_PATH characters and its zero.
+void ChangeGroup(void *object) {
+  char path[MAX_PATH];
+  Beside("hookgroup.txt", path);
+  FILE *file = fopen(path, "r");
+  if (!file)
+    return;
+  char change[MAX_PATH] = "";
+  if (!fgets(change, sizeof(change), file))
+    change[0] = 0;
+  fclose(file);
+  change[strcspn(change, "\r\n")] = 0;
+  char *group = object ? *static_cast<char **>(object) : nullptr;
+  if (!group)
+    return;
+  if (change[0] && change[1] == ':')
+    lstrcpynA(group, change, MAX_PATH + 1);
+  else
+    strncat(group, change, MAX_PATH - strlen(group));
+}
+
 int Answer() {
   char path[MAX_PATH];
   Beside("hookanswer.txt", path);
@@ -127,6 +151,8 @@ __declspec(dllexport) int __stdcall NewSetupHook(int32_t event, int32_t value, i
   snprintf(line, sizeof(line), text ? "NewSetupHook %d %d %s" : "NewSetupHook %d %d", static_cast<int>(event),
            static_cast<int>(value), text);
   Record(line);
+  if (event == 9)
+    ChangeGroup(object);
   return 1;
 }
 }

@@ -172,6 +172,16 @@ std::vector<int> DefaultButtons(HWND window) {
 }
 
 // A text read between two length queries that agree, so that a text changing meanwhile is never cut.
+std::string ShownText(const std::string &text) {
+  std::string shown;
+  for (size_t i = 0; i < text.size(); i++) {
+    if (text[i] == '&' && ++i == text.size())
+      break;
+    shown += text[i];
+  }
+  return shown;
+}
+
 std::string GetText(HWND window) {
   for (int attempt = 0; attempt < 5; attempt++) {
     LRESULT length = Ask(window, WM_GETTEXTLENGTH, 0, 0);

@@ -36,6 +36,8 @@ std::vector<CONTROLINFO> ListControls(HWND window);
 // The ids of window's visible descendants drawn as the default button; a dialog shows at most one.
 std::vector<int> DefaultButtons(HWND window);
 std::string GetText(HWND window);
+// A button's or label's text as it is drawn: "&&" shows one "&", a single "&" only underlines what follows.
+std::string ShownText(const std::string &text);
 // The control with id among all descendants of window, a visible one first; NULL when there is none.
 HWND Control(HWND window, int id);
 // The control that has the keyboard focus in window's thread, or NULL.
