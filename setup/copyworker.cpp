@@ -64,6 +64,8 @@ void COPYWORKER::Run() {
     Complete(SetupCfg.Get("NoCopyComplete").ToInt() != 0);
   } else {
     LOGIT("SETUP::ActualCopy abandoned\n");
+    // The page must not go on saying that files are being copied.
+    SetStatus(IDS_COPY_STATUS_STOPPED);
     EnableButton(IDC_WIZARD_BACK);
   }
   Finish(completed);

@@ -92,9 +92,13 @@ int WelcomePage(SETUPDIALOGBOX *wizard, DATADIALOG *page) {
     page->AddItem(new RADIOITEM(radios[i], &InstallTypeChoice, i));
   CONTROL(page->Hwnd(), IDC_WELCOME_REPAIR).Enable(repair);
   CONTROL(page->Hwnd(), IDC_WELCOME_UPDATE).Enable(update);
-  const STRING &forced = SetupCfg.Get("InstallType");
-  if (!forced.IsEmpty())
-    InstallTypeChoice = STRING(forced.ToInt() - 1);
+  // Only the three types exist: another number ("0" for none) would leave no type chosen, and the later
+  // pages would take the run for neither a new installation nor a repair or an update.
+  int forced = CfgNumber(SetupCfg, "InstallType");
+  if (forced >= 1 && forced <= 3)
+    InstallTypeChoice = STRING(forced - 1);
+  else if (!SetupCfg.Get("InstallType").IsEmpty())
+    LOGIT("SETUP::WelcomePage InstallType %s is no install type, ignored\n", SetupCfg.Get("InstallType").Ptr());
   CONTROL(window, IDC_WIZARD_NEXT).Enable(TRUE);
   if (CfgNumber(SetupCfg, "InstallSkipInstallType"))
     return SETUPDIALOG_NEXT;

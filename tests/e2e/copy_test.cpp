@@ -40,6 +40,8 @@ using UIDRIVER::Control;
 using UIDRIVER::GetText;
 
 const int TIMEOUT = 20000;
+const char STOPPED[] = "Setup stopped before all files were copied. Click Back to choose another folder, or Cancel to "
+                        "quit Setup.";
 
 std::string Screenshot(const char *name) { return Env("ORLIX_SCREENSHOT_DIR") + "\\" + name; }
 
@@ -437,6 +439,7 @@ TEST(Copy, LockedMemberAsksAndNoAbandonsWhileRetryCompletes) {
   EXPECT_TRUE(run.Enabled(IDC_WIZARD_BACK));
   EXPECT_FALSE(run.Enabled(IDC_WIZARD_NEXT));
   EXPECT_EQ(run.Record("UninstallFiles"), "<none>");
+  EXPECT_EQ(run.Status(), STOPPED) << "an abandoned copy does not go on saying it copies";
   EXPECT_TRUE(run.Shot("copy-english-abandoned.png"));
 
   ASSERT_TRUE(UIDRIVER::Click(run.Wizard, IDC_WIZARD_BACK));
@@ -501,6 +504,7 @@ TEST_P(MissingPayload, ShowsAnErrorAndRecordsNothing) {
   UIDRIVER::AnswerMessageBox(error, IDOK);
   ASSERT_TRUE(UIDRIVER::WaitForEnabled(run.Wizard, IDC_WIZARD_BACK, TIMEOUT));
   EXPECT_FALSE(run.Enabled(IDC_WIZARD_NEXT));
+  EXPECT_EQ(run.Status(), STOPPED);
   EXPECT_TRUE(run.Record().empty());
   EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, run.RecordKey()));
   UIDRIVER::Click(run.Wizard, IDC_WIZARD_CANCEL);

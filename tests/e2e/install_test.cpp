@@ -349,6 +349,56 @@ int CancelRun(INSTALLRUN &run) {
   return run.Finish();
 }
 
+// The heading has one line: the rest of a long product name must not show as the top of a second line.
+TEST(Install, ALongProductNameEndsTheHeadingOnItsOneLine) {
+  std::string cfg = DEMOCFG;
+  cfg.replace(cfg.find("AppName=Demo Notes"), 18, "AppName=Demo Notes Professional With A Rather Long Name That Goes On");
+  INSTALLRUN run(cfg);
+  ASSERT_TRUE(run.Start());
+  HWND heading = Control(run.Wizard, IDC_WIZARD_HEADING);
+  std::string text = run.Heading();
+  ASSERT_EQ(text, "Welcome to Demo Notes Professional With A Rather Long Name That Goes On 1.00");
+  run.Shot("install-long-name.png");
+  UIDRIVER::IMAGE shown, tailchanged, headchanged;
+  ASSERT_TRUE(UIDRIVER::CaptureWindow(heading, &shown));
+  ASSERT_TRUE(SetWindowTextA(heading, (text.substr(0, text.size() - 4) + "|||| \xc4\xc4\xc4\xc4").c_str()));
+  ASSERT_TRUE(UIDRIVER::CaptureWindow(heading, &tailchanged));
+  EXPECT_TRUE(shown.Rgb == tailchanged.Rgb) << "the end of the text shows below its line";
+  // The pictures do show the heading: a change at its start does change them.
+  ASSERT_TRUE(SetWindowTextA(heading, ("W" + text).c_str()));
+  ASSERT_TRUE(UIDRIVER::CaptureWindow(heading, &headchanged));
+  EXPECT_FALSE(shown.Rgb == headchanged.Rgb);
+  EXPECT_EQ(CancelRun(run), 0);
+}
+
+struct INSTALLTYPECASE {
+  const char *Name;
+  const char *Value;
+  int Checked;
+};
+
+class ForcedInstallType : public ::testing::TestWithParam<INSTALLTYPECASE> {};
+
+// Only 1 to 3 force a type; any other value leaves the new installation chosen.
+TEST_P(ForcedInstallType, ChoosesOneOfTheThreeTypes) {
+  INSTALLRUN run(std::string(DEMOCFG) + "InstallType=" + GetParam().Value + "\r\n");
+  ASSERT_TRUE(run.Start());
+  for (int radio : {IDC_WELCOME_NEW, IDC_WELCOME_REPAIR, IDC_WELCOME_UPDATE})
+    EXPECT_EQ(Checked(run.Wizard, radio), radio == GetParam().Checked) << radio;
+  EXPECT_EQ(CancelRun(run), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ForcedInstallType,
+                         ::testing::Values(INSTALLTYPECASE{"none", "0", IDC_WELCOME_NEW},
+                                           INSTALLTYPECASE{"beyond", "4", IDC_WELCOME_NEW},
+                                           INSTALLTYPECASE{"negative", "-1", IDC_WELCOME_NEW},
+                                           INSTALLTYPECASE{"word", "update", IDC_WELCOME_NEW},
+                                           INSTALLTYPECASE{"update", "3", IDC_WELCOME_UPDATE}),
+                         [](const ::testing::TestParamInfo<INSTALLTYPECASE> &info) {
+                           return std::string(info.param.Name);
+                         });
+
+
 // A folder no file system could hold, or a file, keeps the page open: the copy could only fail on it.
 TEST(Install, DirectoryPageRefusesAFolderNameNoFolderCanHave) {
   TESTSUPPORT::TEMPFOLDER files;
