@@ -197,6 +197,8 @@ bool ZIPDIRECTORY::HasSignature(uint64_t offset, uint32_t signature) {
 bool ZIPDIRECTORY::Next(ZIPMEMBER *member) {
   if (result >= UNZIP_BADZIP || Empty())
     return false;
+  if (entriesRead == end.entries && CountWrapped())
+    end.entries += 0x10000;
   if (entriesRead == end.entries) {
     if (!CheckEndFollows())
       Raise(UNZIP_WARNING);
@@ -292,6 +294,13 @@ void ZIPDIRECTORY::DeriveFlags(ZIPMEMBER *member) {
     for (char &c : member->name)
       if (c >= 'A' && c <= 'Z')
         c = (char)(c - 'A' + 'a');
+}
+
+// Writers without Zip64 kept only the low 16 bits of a count past 65,535: while the directory
+// holds a further entry, and room for 65,536 more counted ones, the count goes on.
+bool ZIPDIRECTORY::CountWrapped() {
+  return directoryEnd == endPosition && position < directoryEnd && HasSignature(position, ZIPFORMAT_CENTRALSIG) &&
+         end.entries + 0x10000 <= end.directorySize / ZIPFORMAT_CENTRALSIZE;
 }
 
 bool ZIPDIRECTORY::CheckEndFollows() {

@@ -95,6 +95,7 @@ private:
   bool ReadZip64Extra(ZIPMEMBER *member, uint64_t at);
   void DeriveFlags(ZIPMEMBER *member);
   bool CheckEndFollows();
+  bool CountWrapped();
   bool FindLocalHeader(const ZIPMEMBER &member, uint64_t *at, bool *moved);
 
   ZIPINPUT &input;

@@ -328,6 +328,11 @@ def zip64_set(out):
         for i in range(65600):
             z.writestr(zipfile.ZipInfo("m%05d.txt" % i, WHEN), b"member %d" % i)
     write(out, "many64.zip", many.getvalue())
+    # Writers without Zip64 kept only the low 16 bits of the count: 65,600 entries counted as 64.
+    data = many.getvalue()
+    record = data.rfind(b"PK\x06\x06")
+    size, offset = struct.unpack("<QQ", data[record + 40:record + 56])
+    write(out, "wrapped.zip", data[:record] + struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 64, 64, size, offset, 0))
 
     # zipfile puts Zip64 extra fields in the local header when asked to, and 64-bit sizes in the
     # data descriptor when it cannot seek back.

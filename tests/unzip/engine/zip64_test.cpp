@@ -37,6 +37,18 @@ TEST(ZIP64, ExtractsMembersPastTheClassicCount) {
   EXPECT_FALSE(FileExists(temp.File("m00001.txt")));
 }
 
+// Regression: an archive whose count had wrapped past 65,535 without Zip64 listed only the first 64
+// of its 65,600 members.
+TEST(ZIP64, CountKeptToSixteenBitsStillListsEveryMember) {
+  std::string messages;
+  ASSERT_EQ(Unzip({"-v", Fixture("wrapped.zip")}, &messages), UNZIP_OK) << messages;
+  ASSERT_EQ(UnzipListing.Count(), 65600);
+  EXPECT_STREQ(UnzipListing.Name(65599).Ptr(), "m65599.txt");
+  TEMPFOLDER temp;
+  ASSERT_EQ(Unzip({"-qq", Fixture("wrapped.zip"), "m65599.txt", "-d", temp.Path()}), UNZIP_OK);
+  EXPECT_EQ(ReadFile(temp.File("m65599.txt")), "member 65599");
+}
+
 TEST(ZIP64, TheWrapperHandsOutEveryMember) {
   UNZIPPER zip(Fixture("many64.zip").c_str(), "", "");
   STRING name;
