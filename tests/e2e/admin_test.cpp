@@ -5,6 +5,7 @@
 
 #include "lang/resource_ids.h"
 #include "tests/e2e/setuprun.h"
+#include "tests/support/casename.h"
 #include "tests/support/testsupport.h"
 #include "tools/uidriver/uidriver.h"
 
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                 REG_BINARY, std::string("first\0", 6)},
         REGCASE{"writeregbeforewritehex", "/WRITEHEXREG:KEY|Name|41|1 /WRITEREG:KEY|Name|w", 1, IDS_ADMIN_REGWRITTEN,
                 REG_BINARY, std::string("w\0", 2)}),
-    [](const ::testing::TestParamInfo<REGCASE> &info) { return std::string(info.param.Name); });
+    TESTSUPPORT::CASENAME());
 
 TEST(RegistryCommands, DeleteRegRemovesAnExistingValue) {
   SETUPRUN setup;
@@ -167,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BADINPUTCASE{"writehexnotdigits", "/WRITEHEXREG:KEY|Name|zz41", IDS_ADMIN_REGWRITEFAILED},
                       BADINPUTCASE{"writehexodddigits", "/WRITEHEXREG:KEY|Name|414", IDS_ADMIN_REGWRITEFAILED},
                       BADINPUTCASE{"writehexnotdigitsquiet", "/WRITEHEXREG:KEY|Name|4g|1", 0}),
-    [](const ::testing::TestParamInfo<BADINPUTCASE> &info) { return std::string(info.param.Name); });
+    TESTSUPPORT::CASENAME());
 
 struct FILECASE {
   const char *Name;
@@ -208,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FILECASE{"deletemissing", "\"/DELETEFILE:SRC\"", false, false, 0, nullptr},
                       FILECASE{"copybeforedelete", "\"/DELETEFILE:SRC\" \"-COPYFILE\" \"SRC|DST\"", true, false, 1,
                                "new content"}),
-    [](const ::testing::TestParamInfo<FILECASE> &info) { return std::string(info.param.Name); });
+    TESTSUPPORT::CASENAME());
 
 struct ADMINCASE {
   const char *Name;
@@ -255,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ADMINCASE{"librarywithhelper", "testhook_helper.dll", nullptr, "ADDPRINTER",
                                 IDS_ADMIN_PRINTERADDED},
                       ADMINCASE{"librarywithoutsetuphook", "testhook_newonly.dll", nullptr, "ADDPRINTER", 0}),
-    [](const ::testing::TestParamInfo<ADMINCASE> &info) { return std::string(info.param.Name); });
+    TESTSUPPORT::CASENAME());
 
 TEST(AdminTasks, AdminGoesBeforeEveryOtherCommand) {
   SETUPRUN setup;

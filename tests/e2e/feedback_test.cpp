@@ -13,6 +13,7 @@
 #include "lang/resource_ids.h"
 #include "setup/feedbackpage.h"
 #include "tests/e2e/setuprun.h"
+#include "tests/support/casename.h"
 #include "tests/support/mailserver.h"
 #include "tests/support/testproduct.h"
 #include "tools/uidriver/uidriver.h"
@@ -250,18 +251,18 @@ TEST_P(FeedbackAddresses, NeedAnAtInTheReceiverAndADotInTheServer) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, FeedbackAddresses,
-    ::testing::Values(ADDRESSCASE{"both", "a@b.example;mail.b.example", true, "a@b.example", "mail.b.example"},
-                      ADDRESSCASE{"port", "a@b;127.0.0.1:2525", true, "a@b", "127.0.0.1:2525"},
-                      ADDRESSCASE{"more_fields", "a@b;m.b;x", true, "a@b", "m.b"},
-                      ADDRESSCASE{"no_server", "a@b.example", false, "", ""},
-                      ADDRESSCASE{"empty_server", "a@b.example;", false, "", ""},
-                      ADDRESSCASE{"no_at", "b.example;mail.b.example", false, "", ""},
-                      ADDRESSCASE{"no_dot", "a@b.example;localhost", false, "", ""},
-                      ADDRESSCASE{"empty_receiver", ";mail.b.example", false, "", ""},
-                      ADDRESSCASE{"empty", "", false, "", ""}),
-    [](const ::testing::TestParamInfo<ADDRESSCASE> &info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Settings, FeedbackAddresses,
+                         ::testing::Values(ADDRESSCASE{"both", "a@b.example;mail.b.example", true, "a@b.example",
+                                                       "mail.b.example"},
+                                           ADDRESSCASE{"port", "a@b;127.0.0.1:2525", true, "a@b", "127.0.0.1:2525"},
+                                           ADDRESSCASE{"more_fields", "a@b;m.b;x", true, "a@b", "m.b"},
+                                           ADDRESSCASE{"no_server", "a@b.example", false, "", ""},
+                                           ADDRESSCASE{"empty_server", "a@b.example;", false, "", ""},
+                                           ADDRESSCASE{"no_at", "b.example;mail.b.example", false, "", ""},
+                                           ADDRESSCASE{"no_dot", "a@b.example;localhost", false, "", ""},
+                                           ADDRESSCASE{"empty_receiver", ";mail.b.example", false, "", ""},
+                                           ADDRESSCASE{"empty", "", false, "", ""}),
+                         TESTSUPPORT::CASENAME());
 
 // A setting without a usable address makes the button do nothing.
 TEST(Feedback, AnUnusableAddressOpensNoDialog) {

@@ -12,6 +12,7 @@
 
 #include "lang/resource_ids.h"
 #include "tests/e2e/setuprun.h"
+#include "tests/support/casename.h"
 #include "tests/support/testproduct.h"
 #include "tools/uidriver/uidriver.h"
 
@@ -394,10 +395,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ForcedInstallType,
                                            INSTALLTYPECASE{"negative", "-1", IDC_WELCOME_NEW},
                                            INSTALLTYPECASE{"word", "update", IDC_WELCOME_NEW},
                                            INSTALLTYPECASE{"update", "3", IDC_WELCOME_UPDATE}),
-                         [](const ::testing::TestParamInfo<INSTALLTYPECASE> &info) {
-                           return std::string(info.param.Name);
-                         });
-
+                         TESTSUPPORT::CASENAME());
 
 // A folder no file system could hold, or a file, keeps the page open: the copy could only fail on it.
 TEST(Install, DirectoryPageRefusesAFolderNameNoFolderCanHave) {
@@ -610,9 +608,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, EarlierInstallation,
                          ::testing::Values(EARLIERCASE{"same", "1.10", "1.10", IDC_WELCOME_REPAIR, true, false},
                                            EARLIERCASE{"older", "1.9", "1.10", IDC_WELCOME_UPDATE, false, true},
                                            EARLIERCASE{"newer", "1.10", "1.9", IDC_WELCOME_NEW, true, true}),
-                         [](const ::testing::TestParamInfo<EARLIERCASE> &info) {
-                           return std::string(info.param.Name);
-                         });
+                         TESTSUPPORT::CASENAME());
 
 // A folder the user keeps files in is not taken as the target itself: the product gets a folder in it.
 TEST(Install, ChosenFolderWithFilesGetsAFolderOfTheProductsName) {
@@ -667,7 +663,7 @@ TEST_P(DeleteAfterExtract, DeletesOnlyWhatACompletedRunPutThere) {
 
 INSTANTIATE_TEST_SUITE_P(Endings, DeleteAfterExtract,
                          ::testing::Values(DELETECASE{"finished", true, true}, DELETECASE{"cancelled", false, false}),
-                         [](const ::testing::TestParamInfo<DELETECASE> &info) { return std::string(info.param.Name); });
+                         TESTSUPPORT::CASENAME());
 
 std::string Yesterday() {
   SYSTEMTIME now;
@@ -718,9 +714,7 @@ INSTANTIATE_TEST_SUITE_P(Conditions, WelcomeWarning,
                          ::testing::Values(WARNINGCASE{"none", "", "Beta version"},
                                            WARNINGCASE{"until_yesterday", "ShowOnly=<" + Yesterday(), nullptr},
                                            WARNINGCASE{"after_yesterday", "showonly=>" + Yesterday(), "Beta version"}),
-                         [](const ::testing::TestParamInfo<WARNINGCASE> &info) {
-                           return std::string(info.param.Name);
-                         });
+                         TESTSUPPORT::CASENAME());
 
 struct DAOCASE {
   const char *Name;
@@ -752,6 +746,6 @@ TEST_P(DaoCheck, OnWindowsXpTheLibraryIsRequired) {
 
 INSTANTIATE_TEST_SUITE_P(Libraries, DaoCheck,
                          ::testing::Values(DAOCASE{"missing", false, false}, DAOCASE{"registered", true, true}),
-                         [](const ::testing::TestParamInfo<DAOCASE> &info) { return std::string(info.param.Name); });
+                         TESTSUPPORT::CASENAME());
 
 } // namespace

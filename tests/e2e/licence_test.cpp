@@ -10,6 +10,7 @@
 
 #include "framework/ui/printer_win32.h"
 #include "lang/resource_ids.h"
+#include "tests/support/casename.h"
 #include "tests/support/printout.h"
 #include "tests/support/testsupport.h"
 #include "tools/uidriver/uidriver.h"
@@ -212,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
         LANGUAGECASE{"EnglishFileOnlyUpperCaseReplaced", "ENGL", 244, {LICENSE_TXT}, "License of Demo Notes 2.5", 1},
         LANGUAGECASE{"FrenchWithoutFileTakesBuiltInEnglish", "FRENCH", 84, {LICENSE_TXT}, ENGLISH_FIRST, 1},
         LANGUAGECASE{"FrenchFile", "FRENCH", 84, {LICENSE_TXT, LICENSEFR}, "Licence de Demo Notes 2.5", 1}),
-    [](const ::testing::TestParamInfo<LANGUAGECASE> &info) { return std::string(info.param.Name); });
+    TESTSUPPORT::CASENAME());
 
 TEST(Licence, NextOnlyWhileTheAgreementIsTicked) {
   NATION nation(244);
@@ -317,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SKIPCASE{"SkipWithoutAgreement", "", CFG + "InstallSkipLicense=1\r\n", true, false},
                       SKIPCASE{"SkipAgreed", "", CFG + "InstallSkipLicense=1\r\nInstallLicenseAgree=1\r\n", false,
                                false}),
-    [](const ::testing::TestParamInfo<SKIPCASE> &info) { return std::string(info.param.Name); });
+    TESTSUPPORT::CASENAME());
 
 // What the test printer made of a document, once the spooler has written all of it.
 TESTSUPPORT::PSDOCUMENT WaitForDocument(const TESTSUPPORT::PRINTOUT &printout) {

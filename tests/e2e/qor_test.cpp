@@ -13,6 +13,7 @@
 #include "framework/os/registry.h"
 #include "lang/resource_ids.h"
 #include "tests/e2e/setuprun.h"
+#include "tests/support/casename.h"
 #include "tools/uidriver/uidriver.h"
 
 namespace {
@@ -299,12 +300,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PRESETCASE{"custom", "InstallQorDataFolderType=4\r\nInstallQorUsageType=2\r\nInstallQorUsageTypeMisc=1\r\n",
                    "%CUSTOM%", "2", "12000000.11000000", "%CUSTOM%"},
-        PRESETCASE{"programfolder", "InstallQorDataFolderType=2\r\nInstallQorUsageType=4\r\n", "%QOR%\\Userfiles",
-                   "4", "21200000.11200000", "%INSTALL%\\Userfiles"},
-        PRESETCASE{"applicationdata", "InstallQorDataFolderType=5\r\nInstallQorUsageTypeMisc=2\r\n",
-                   "%APPDATA%\\QOR6", "5", "11100000.11100000", "%APPDATA%\\QOR6"},
+        PRESETCASE{"programfolder", "InstallQorDataFolderType=2\r\nInstallQorUsageType=4\r\n", "%QOR%\\Userfiles", "4",
+                   "21200000.11200000", "%INSTALL%\\Userfiles"},
+        PRESETCASE{"applicationdata", "InstallQorDataFolderType=5\r\nInstallQorUsageTypeMisc=2\r\n", "%APPDATA%\\QOR6",
+                   "5", "11100000.11100000", "%APPDATA%\\QOR6"},
         PRESETCASE{"profile", "", "%USERPROFILE%\\QOR6 Files", "5", "11200000.11200000", "%USERPROFILE%\\QOR6 Files"}),
-    [](const ::testing::TestParamInfo<PRESETCASE> &info) { return std::string(info.param.Name); });
+    TESTSUPPORT::CASENAME());
 
 // A folder that holds the product keeps its configuration: no pages, and "admin.ini" only when missing.
 TEST(QorExisting, AFolderWithThePhoneBookPassesThePages) {
@@ -485,6 +486,4 @@ INSTANTIATE_TEST_SUITE_P(Folders, QorVersion4,
                          ::testing::Values(VERSION4CASE{"yes", false, true, IDYES},
                                            VERSION4CASE{"no", false, true, IDNO},
                                            VERSION4CASE{"ownfolder", true, false, IDNO}),
-                         [](const ::testing::TestParamInfo<VERSION4CASE> &info) {
-                           return std::string(info.param.Name);
-                         });
+                         TESTSUPPORT::CASENAME());

@@ -11,6 +11,7 @@
 
 #include "lang/resource_ids.h"
 #include "tests/e2e/setuprun.h"
+#include "tests/support/casename.h"
 #include "tests/support/filetree.h"
 #include "tests/support/testproduct.h"
 #include "tools/uidriver/uidriver.h"
@@ -374,13 +375,11 @@ TEST_P(OlderEntries, InTheInstallFolderAreTakenOver) {
   TESTSUPPORT::RemoveTree(ProgramsFolder() + "\\OrLix Test Older");
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, OlderEntries,
-                         ::testing::Values(OLDERCASE{"version6", "5.6", "QOR6", {true, false, false}, {true, true, false},
-                                                     true},
-                                           OLDERCASE{"version5", "5.0", "QOR5", {true, false, true}, {true, true, true},
-                                                     true},
-                                           OLDERCASE{"version6outside", "5.6", "QOR6", {true, false, false},
-                                                     {true, true, true}, false}),
-                         [](const ::testing::TestParamInfo<OLDERCASE> &info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Versions, OlderEntries,
+    ::testing::Values(OLDERCASE{"version6", "5.6", "QOR6", {true, false, false}, {true, true, false}, true},
+                      OLDERCASE{"version5", "5.0", "QOR5", {true, false, true}, {true, true, true}, true},
+                      OLDERCASE{"version6outside", "5.6", "QOR6", {true, false, false}, {true, true, true}, false}),
+    TESTSUPPORT::CASENAME());
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "framework/os/registry.h"
 #include "lang/resource_ids.h"
 #include "tests/e2e/setuprun.h"
+#include "tests/support/casename.h"
 #include "tools/uidriver/uidriver.h"
 
 namespace {
@@ -117,4 +118,4 @@ INSTANTIATE_TEST_SUITE_P(Scopes, QorUninstall,
                                            DATACASE{"no", "QOR5", true, "My qor data", IDNO},
                                            DATACASE{"notnamed", "QOR6", true, "Sessions", 0},
                                            DATACASE{"programonly", "QOR6", false, "QOR6 Files", 0}),
-                         [](const ::testing::TestParamInfo<DATACASE> &info) { return std::string(info.param.Name); });
+                         TESTSUPPORT::CASENAME());

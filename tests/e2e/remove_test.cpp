@@ -15,6 +15,7 @@
 
 #include "lang/resource_ids.h"
 #include "tests/e2e/setuprun.h"
+#include "tests/support/casename.h"
 #include "tests/support/childprocess.h"
 #include "tests/support/firewallstandin.h"
 #include "tests/support/links.h"
@@ -305,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EMPTIEDCASE{"users_file", "lib\\my words.txt", false, INNERFOLDERS, USERSFOLDERS},
                       EMPTIEDCASE{"users_file_beside", "my notes.txt", false, OURFOLDERS, INSTALLFOLDER},
                       EMPTIEDCASE{"linked_docs", nullptr, true, LIBFOLDERS, INSTALLFOLDER}),
-    [](const ::testing::TestParamInfo<EMPTIEDCASE> &info) { return std::string(info.param.Name); });
+    TESTSUPPORT::CASENAME());
 
 bool IsEmptyFolder(const std::string &folder) {
   WIN32_FIND_DATAA found;

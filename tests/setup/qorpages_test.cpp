@@ -15,6 +15,7 @@
 #include "setup/installsteps.h"
 #include "setup/producthooks.h"
 #include "setup/qorstate.h"
+#include "tests/support/casename.h"
 #include "tests/support/testsupport.h"
 #include "tools/uidriver/uidriver.h"
 
@@ -108,18 +109,36 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, EarlierInstallation,
     ::testing::Values(
         SEARCHCASE{"none", nullptr, nullptr, nullptr, nullptr, nullptr, {"", "", ""}, ""},
-        SEARCHCASE{"version5", "C:\\QOR5", "D:\\Data5", nullptr, nullptr, nullptr, {"C:\\QOR5", "D:\\Data5", "V5"},
+        SEARCHCASE{"version5",
+                   "C:\\QOR5",
+                   "D:\\Data5",
+                   nullptr,
+                   nullptr,
+                   nullptr,
+                   {"C:\\QOR5", "D:\\Data5", "V5"},
                    "C:\\QOR5"},
         // Version 5 counts only with both folders: the search goes on with version 4.
-        SEARCHCASE{"version5halfway", "C:\\QOR5", nullptr, "C:\\QOR4", "D:\\Data4", nullptr,
-                   {"C:\\QOR4", "D:\\Data4", "V4"}, "C:\\QOR4"},
-        SEARCHCASE{"version5before4", "C:\\QOR5", "D:\\Data5", "C:\\QOR4", "D:\\Data4", "C:\\QOR3",
-                   {"C:\\QOR5", "D:\\Data5", "V5"}, "C:\\QOR4"},
-        SEARCHCASE{"version4withoutwork", nullptr, nullptr, "C:\\QOR4", nullptr, "C:\\QOR3", {"C:\\QOR4", "", ""},
+        SEARCHCASE{"version5halfway",
+                   "C:\\QOR5",
+                   nullptr,
+                   "C:\\QOR4",
+                   "D:\\Data4",
+                   nullptr,
+                   {"C:\\QOR4", "D:\\Data4", "V4"},
                    "C:\\QOR4"},
+        SEARCHCASE{"version5before4",
+                   "C:\\QOR5",
+                   "D:\\Data5",
+                   "C:\\QOR4",
+                   "D:\\Data4",
+                   "C:\\QOR3",
+                   {"C:\\QOR5", "D:\\Data5", "V5"},
+                   "C:\\QOR4"},
+        SEARCHCASE{
+            "version4withoutwork", nullptr, nullptr, "C:\\QOR4", nullptr, "C:\\QOR3", {"C:\\QOR4", "", ""}, "C:\\QOR4"},
         SEARCHCASE{"version3", nullptr, nullptr, nullptr, nullptr, "C:\\QOR3", {"C:\\QOR3", "", "V3"}, ""},
         SEARCHCASE{"version5only", "C:\\QOR5", nullptr, nullptr, nullptr, nullptr, {"", "", ""}, "C:\\QOR5"}),
-    [](const ::testing::TestParamInfo<SEARCHCASE> &info) { return std::string(info.param.Name); });
+    TESTSUPPORT::CASENAME());
 
 TEST(QorSteps, TheUsageAndDataFolderPagesGoBeforeTheLastAdvertisingStep) {
   for (NEWSETUPHOOKFUNC hook : {NewSetupHookQor5, NewSetupHookQor6}) {

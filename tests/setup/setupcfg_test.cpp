@@ -11,6 +11,7 @@
 #include "setup/hooklibrary.h"
 #include "setup/setupcfg.h"
 #include "setup/setupstate.h"
+#include "tests/support/casename.h"
 #include "tests/support/hashentries.h"
 #include "tests/support/testsupport.h"
 
@@ -57,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Found by the fuzz target: no key may keep the suffix, no continuation may stay beside its base.
         LANGUAGECASE{"suffixtwice", "A.de=1\nA.de.de=2", ".de", {{"A", "2"}}},
         LANGUAGECASE{"continuationtwice", "K=a\nK_0=b\nK_0=c", ".de", {{"K", "ab"}}}),
-    [](const ::testing::TestParamInfo<LANGUAGECASE> &info) { return std::string(info.param.Name); });
+    TESTSUPPORT::CASENAME());
 
 TEST(SetupCfg, NumbersAndLists) {
   HASH table(STRING("N=12abc\nE=\nL=a;b||c:1|\nX=x"));

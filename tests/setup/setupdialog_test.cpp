@@ -10,6 +10,7 @@
 #include "framework/os/osys_win32.h"
 #include "lang/resource_ids.h"
 #include "setup/setupdialog.h"
+#include "tests/support/casename.h"
 #include "tests/support/testsupport.h"
 #include "tools/uidriver/uidriver.h"
 #include "tools/wizardrun/wizardrun_ids.h"
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         NAVCASE{"cancel_yes_then_no", {1, 2, 7}, {NEXT, 0, 0}, {IDYES, IDNO}, {1, 2, 2}, 0},
         NAVCASE{"skip_after_cancel_asks_again", {1, 2, 7}, {0, SKIP}, {IDYES, IDNO}, {1, 1}, 0},
         NAVCASE{"one_step_table", {7}, {0}, {}, {7}, 1}),
-    [](const ::testing::TestParamInfo<NAVCASE> &info) { return std::string(info.param.Name); });
+    TESTSUPPORT::CASENAME());
 
 TEST_F(WIZARDTEST, BackOnTheFirstStepIsReportedAndStays) {
   Results = {BACK, NEXT, 0};

@@ -14,6 +14,7 @@
 #include "framework/app/logstate.h"
 #include "framework/app/orlix.h"
 #include "framework/os/osys_win32.h"
+#include "tests/support/casename.h"
 #include "tests/support/childprocess.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/tracecapture.h"
@@ -322,9 +323,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LogitShellNames,
                          ::testing::Values(SHELLNAMECASE{"percent", "%APPDATA%\\NAME", 5},
                                            SHELLNAMECASE{"dollar", "$(APPDATA)/NAME", 5},
                                            SHELLNAMECASE{"tilde", "~\\NAME", 6}),
-                         [](const ::testing::TestParamInfo<SHELLNAMECASE> &info) {
-                           return std::string(info.param.Name);
-                         });
+                         TESTSUPPORT::CASENAME());
 
 TEST(Logit, TemporaryNameOpensALogInTheTemporaryFolder) {
   TESTSUPPORT::INFOLDER here;

@@ -10,6 +10,7 @@
 #include "framework/net/email.h"
 #include "framework/net/ios.h"
 #include "framework/net/netlog.h"
+#include "tests/support/casename.h"
 #include "tests/support/mailserver.h"
 #include "tests/framework/os/oslog.h"
 #include "tests/support/tracecapture.h"
@@ -66,7 +67,7 @@ TEST_P(Authentication, ServerRecordsTheUser) {
 
 INSTANTIATE_TEST_SUITE_P(Mechanisms, Authentication,
                          ::testing::Values(AUTHCASE{"login", 0, "LOGIN"}, AUTHCASE{"crammd5", 1, "CRAM-MD5"}),
-                         [](const ::testing::TestParamInfo<AUTHCASE> &info) { return std::string(info.param.Name); });
+                         TESTSUPPORT::CASENAME());
 
 TEST(Smtp, WrongPasswordEndsWithTheServersRefusal) {
   for (int cram = 0; cram <= 1; cram++) {
@@ -363,6 +364,6 @@ INSTANTIATE_TEST_SUITE_P(
                                  "421 4.3.2 Service shutting down"},
                       // A server that only closes gave no reason: that stays a time-out.
                       HANGUPCASE{"AfterAcceptance", {"220 peer.orlix.test ESMTP", "250 peer.orlix.test"}, TIMEOUT}),
-    [](const ::testing::TestParamInfo<HANGUPCASE> &info) { return std::string(info.param.Name); });
+    TESTSUPPORT::CASENAME());
 
 } // namespace

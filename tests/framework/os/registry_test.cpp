@@ -8,6 +8,7 @@
 #include "framework/app/orlix.h"
 #include "framework/os/osys_win32.h"
 #include "framework/os/registry.h"
+#include "tests/support/casename.h"
 #include "tests/support/tracecapture.h"
 #include "tests/support/testsupport.h"
 
@@ -243,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                       READCASE{"Empty", REG_SZ, std::string("\0", 1), std::string("\0", 1)},
                       READCASE{"Binary", REG_BINARY, std::string("ab\0\0", 4), std::string("ab\0\0", 4)},
                       READCASE{"Expand", REG_EXPAND_SZ, std::string("%x%\0", 4), std::string("%x%\0", 4)}),
-    [](const ::testing::TestParamInfo<READCASE> &info) { return std::string(info.param.Name); });
+    TESTSUPPORT::CASENAME());
 
 TEST_F(Registry, ReadIntoABufferReportsTheSize) {
   REGISTRY key(Product.c_str(), PRODUCTBASE, REGISTRY_USER_CURRENT);

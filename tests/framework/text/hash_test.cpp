@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/text/hash.h"
+#include "tests/support/casename.h"
 #include "tests/support/hashentries.h"
 #include "tests/support/testsupport.h"
 
@@ -50,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PARSECASE{"underscore", "b=1\n_a=2\nA=3", {{"_a", "2"}, {"A", "3"}, {"b", "1"}}},
                       PARSECASE{"emptyvalue", "K=\n=v", {{"", "v"}, {"K", ""}}},
                       PARSECASE{"crlf", "K=v\r\r\n", {{"K", "v"}}}),
-    [](const ::testing::TestParamInfo<PARSECASE> &info) { return std::string(info.param.Name); });
+    TESTSUPPORT::CASENAME());
 
 TEST(Hash, DuplicatesKeepFileOrderAndTheFirstIsFound) {
   HASH table(STRING("key=first\nz=1\nKEY=second\nKey=third"));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/text/strings.h"
+#include "tests/support/casename.h"
 #include "tests/support/testsupport.h"
 
 using TESTSUPPORT::TEMPFOLDER;
@@ -179,22 +180,37 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TextFile,
     ::testing::Values(
         TEXTFILECASE{"ascii", "Name=Notes\r\n", "Name=Notes\n"},
-        TEXTFILECASE{"codepage1252", "Name=B\xfc" "cher \x80 1\r\n", "Name=B\xfc" "cher \x80 1\n"},
-        TEXTFILECASE{"utf8", "Name=B\xc3\xbc" "cher \xe2\x82\xac 1\r\n", "Name=B\xfc" "cher \x80 1\n"},
-        TEXTFILECASE{"utf8mark", "\xef\xbb\xbfName=B\xc3\xbc" "cher\n", "Name=B\xfc" "cher\n"},
+        TEXTFILECASE{"codepage1252",
+                     "Name=B\xfc"
+                     "cher \x80 1\r\n",
+                     "Name=B\xfc"
+                     "cher \x80 1\n"},
+        TEXTFILECASE{"utf8",
+                     "Name=B\xc3\xbc"
+                     "cher \xe2\x82\xac 1\r\n",
+                     "Name=B\xfc"
+                     "cher \x80 1\n"},
+        TEXTFILECASE{"utf8mark",
+                     "\xef\xbb\xbfName=B\xc3\xbc"
+                     "cher\n",
+                     "Name=B\xfc"
+                     "cher\n"},
         TEXTFILECASE{"utf8markonly", "\xef\xbb\xbf", ""},
         // A mark says UTF-8: a stray byte in it is taken as code page 1252 rather than lost.
         TEXTFILECASE{"utf8markstraybyte", "\xef\xbb\xbf\xc3\xbc \xfc", "\xfc \xfc"},
         TEXTFILECASE{"utf8outsidethepage", "\xe4\xb8\x80\xf0\x9f\x98\x80 \xc3\xa9", "?? \xe9"},
         // Without a mark only well-formed UTF-8 counts: overlong forms, surrogates and cut sequences do not.
-        TEXTFILECASE{"overlong", "a\xc0\xaf" "b\xc3\xbc", "a\xc0\xaf" "b\xc3\xbc"},
+        TEXTFILECASE{"overlong",
+                     "a\xc0\xaf"
+                     "b\xc3\xbc",
+                     "a\xc0\xaf"
+                     "b\xc3\xbc"},
         TEXTFILECASE{"surrogate", "\xed\xa0\x80\xc3\xbc", "\xed\xa0\x80\xc3\xbc"},
         TEXTFILECASE{"cutshort", "\xc3\xbc\xe2\x82", "\xc3\xbc\xe2\x82"},
         TEXTFILECASE{"utf16le", std::string("\xff\xfeN\0=\0\xfc\0\x1a\x20\r\0\n\0x\0", 16), "N=\xfc\x82\r\nx"},
         TEXTFILECASE{"utf16be", std::string("\xfe\xff\0N\0=\0\xfc\0\n\0x", 12), "N=\xfc\nx"},
-        TEXTFILECASE{"utf16oddbyte", std::string("\xff\xfeN\0=", 5), "N"},
-        TEXTFILECASE{"empty", "", ""}),
-    [](const ::testing::TestParamInfo<TEXTFILECASE> &info) { return std::string(info.param.Name); });
+        TEXTFILECASE{"utf16oddbyte", std::string("\xff\xfeN\0=", 5), "N"}, TEXTFILECASE{"empty", "", ""}),
+    TESTSUPPORT::CASENAME());
 
 TEST(TextFile, MissingFileLeavesTheContent) {
   TEMPFOLDER temp;

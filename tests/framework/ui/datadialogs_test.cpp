@@ -7,6 +7,7 @@
 #include "framework/ui/datadialogs.h"
 #include "tests/framework/ui/testdialogs.h"
 #include "tests/framework/ui/uitest.h"
+#include "tests/support/casename.h"
 #include "tests/support/testsupport.h"
 #include "tools/uidriver/uidriver.h"
 
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, EntryEnding,
                          ::testing::Values(ENDINGCASE{"ok", IDOK, 1, "typed"},
                                            ENDINGCASE{"cancel", IDCANCEL, 0, "before"},
                                            ENDINGCASE{"close", 0, 0, "before"}),
-                         [](const ::testing::TestParamInfo<ENDINGCASE> &info) { return std::string(info.param.Name); });
+                         TESTSUPPORT::CASENAME());
 
 TEST(DataItems, RadioGroupChecksTheStoredValueAndStoresThePick) {
   STRING choice("1");
@@ -201,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DEPENDCASE{"a_then_b", {IDC_CHECKA, IDC_CHECKB}, false, false},
                       DEPENDCASE{"b_then_a", {IDC_CHECKB, IDC_CHECKA}, false, false},
                       DEPENDCASE{"both_then_a_off", {IDC_CHECKA, IDC_CHECKB, IDC_CHECKA}, false, true}),
-    [](const ::testing::TestParamInfo<DEPENDCASE> &info) { return std::string(info.param.Name); });
+    TESTSUPPORT::CASENAME());
 
 // The hide mode of one entry belongs to the dependent: a change of the other entry's box hides it too.
 TEST(DisableItems, HideModeHoldsWhicheverEntryFired) {

@@ -12,6 +12,7 @@
 #include <dlgs.h>
 
 #include "framework/ui/printer_win32.h"
+#include "tests/support/casename.h"
 #include "tests/support/printout.h"
 #include "tests/support/testsupport.h"
 #include "tools/uidriver/uidriver.h"
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "b",
                                  FALSE,
                                  {"ab"}}),
-    [](const ::testing::TestParamInfo<LAYOUTCASE> &info) { return std::string(info.param.Name); });
+    TESTSUPPORT::CASENAME());
 
 TEST_F(PrintedDocument, LongLineContinuesAtTheMarginSplittingWords) {
   Begin();
@@ -288,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrintDialog,
                          ::testing::Values(DIALOGCASE{"Cancel", {IDCANCEL}, FALSE, 2, 5, -1},
                                            DIALOGCASE{"Ok", {IDOK}, TRUE, 2, 5, FALSE},
                                            DIALOGCASE{"SelectionThenOk", {rad2, IDOK}, TRUE, 4, 4, TRUE}),
-                         [](const ::testing::TestParamInfo<DIALOGCASE> &info) { return std::string(info.param.Name); });
+                         TESTSUPPORT::CASENAME());
 
 TEST(Printer, DirectModeSendsTheBytesUnchanged) {
   PRINTOUT printout;

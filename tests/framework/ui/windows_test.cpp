@@ -8,6 +8,7 @@
 #include "framework/ui/windows_win32.h"
 #include "tests/framework/ui/testdialogs.h"
 #include "tests/framework/ui/uitest.h"
+#include "tests/support/casename.h"
 #include "tests/support/testsupport.h"
 #include "tools/uidriver/uidriver.h"
 
@@ -133,7 +134,7 @@ TEST_P(ModalResult, ButtonsAndClosingEndTheLoop) {
 INSTANTIATE_TEST_SUITE_P(Endings, ModalResult,
                          ::testing::Values(ENDCASE{"cancel", IDCANCEL, 0}, ENDCASE{"seven", IDC_SEVEN, 7},
                                            ENDCASE{"ok", IDOK, 1}, ENDCASE{"close", 0, 0}),
-                         [](const ::testing::TestParamInfo<ENDCASE> &info) { return std::string(info.param.Name); });
+                         TESTSUPPORT::CASENAME());
 
 TEST(Dialog, EndModalForAnotherWindowDoesNotEndTheLoop) {
   DIALOG first(IDD_PLAIN, nullptr, nullptr), second(IDD_PLAIN, nullptr, nullptr);
@@ -352,21 +353,21 @@ TEST_P(EndDuringAPump, EndsTheDialog) {
   EXPECT_EQ(result, IDOK);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pumps, EndDuringAPump,
-    ::testing::Values(PUMPCASE{"wait",
-                               [] {
-                                 HANDLE never = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-                                 WinWaitForSingleObject(never, 1500);
-                                 CloseHandle(never);
-                               }},
-                      PUMPCASE{"process", [] {
-                                 for (int i = 0; i < 150; i++) {
-                                   WinProcessMessages(42);
-                                   Sleep(10);
-                                 }
-                               }}),
-    [](const ::testing::TestParamInfo<PUMPCASE> &info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Pumps, EndDuringAPump,
+                         ::testing::Values(PUMPCASE{"wait",
+                                                    [] {
+                                                      HANDLE never = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+                                                      WinWaitForSingleObject(never, 1500);
+                                                      CloseHandle(never);
+                                                    }},
+                                           PUMPCASE{"process",
+                                                    [] {
+                                                      for (int i = 0; i < 150; i++) {
+                                                        WinProcessMessages(42);
+                                                        Sleep(10);
+                                                      }
+                                                    }}),
+                         TESTSUPPORT::CASENAME());
 
 // Escape, the close box, Alt+F4 and a command from a disabled button are ignored while Cancel is disabled.
 TEST(Dialog, DisabledCancelIgnoresEscapeAndClosing) {
@@ -506,7 +507,7 @@ INSTANTIATE_TEST_SUITE_P(Pumps, QuitRequest,
                                                       EXPECT_EQ(WinWaitForSingleObject(never, 100), 0);
                                                       CloseHandle(never);
                                                     }}),
-                         [](const ::testing::TestParamInfo<QUITCASE> &info) { return std::string(info.param.Name); });
+                         TESTSUPPORT::CASENAME());
 
 // A steady stream of messages (one every 50 ms for 3 s) cannot stretch a 300 ms wait.
 TEST(Pumps, TimedWaitEndsInTimeWhileMessagesKeepArriving) {

@@ -12,6 +12,7 @@
 #include "framework/ui/windraw_win32.h"
 #include "framework/ui/windows_win32.h"
 #include "tests/framework/ui/uitest.h"
+#include "tests/support/casename.h"
 #include "tests/support/testsupport.h"
 #include "tools/uidriver/uidriver.h"
 
@@ -117,6 +118,6 @@ TEST_P(FolderBrowser, StartsAtTheFolderAndCancelGivesEmpty) {
 // Cancel first: Wine's shell fills the folder tree of its first browser too late for the start selection.
 INSTANTIATE_TEST_SUITE_P(Answers, FolderBrowser,
                          ::testing::Values(BROWSECASE{"cancel", IDCANCEL, false}, BROWSECASE{"ok", IDOK, true}),
-                         [](const ::testing::TestParamInfo<BROWSECASE> &info) { return std::string(info.param.Name); });
+                         TESTSUPPORT::CASENAME());
 
 } // namespace

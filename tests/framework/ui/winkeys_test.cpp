@@ -5,6 +5,7 @@
 #include "framework/ui/windows_win32.h"
 #include "framework/ui/winkeys.h"
 #include "tests/framework/ui/testdialogs.h"
+#include "tests/support/casename.h"
 #include "tests/support/minidump.h"
 #include "tests/support/testsupport.h"
 #include "tools/uidriver/uidriver.h"
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Modifiers, HotKeyModifiers,
                                            HOTKEYCASE{"controlonly", {VK_CONTROL}, FALSE},
                                            HOTKEYCASE{"shiftonly", {VK_SHIFT}, FALSE},
                                            HOTKEYCASE{"withalt", {VK_CONTROL, VK_SHIFT, VK_MENU}, FALSE}),
-                         [](const ::testing::TestParamInfo<HOTKEYCASE> &info) { return std::string(info.param.Name); });
+                         TESTSUPPORT::CASENAME());
 
 // Run by the test below in a process of its own: Ctrl+Shift+F9 reaches a dialog of a program that
 // asked for crash dumps.
