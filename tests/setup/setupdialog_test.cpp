@@ -195,24 +195,23 @@ int FocusingPage(SETUPDIALOGBOX *wizard, DATADIALOG *page) {
   return ScriptedPage(wizard, page);
 }
 
-TEST_F(WIZARDTEST, TheFocusMessageMakesTheOneDefaultButton) {
+// Runs a wizard of the final step alone, shown by the page of steps, which finishes it at once.
+void RunTheFinalStepAlone(const char *title, std::vector<SETUPSTEP> steps) {
   Seen.clear();
   Results = {0};
-  std::vector<SETUPSTEP> steps = Table({7}, FocusingPage);
-  SETUPDIALOGBOX wizard("Focus", "Go on?", 0, -1);
+  SETUPDIALOGBOX wizard(title, "Go on?", 0, -1);
   EXPECT_EQ(wizard.RunSteps(steps.data(), 7), 1);
   ASSERT_EQ(Seen.size(), 1u);
+}
+
+TEST_F(WIZARDTEST, TheFocusMessageMakesTheOneDefaultButton) {
+  ASSERT_NO_FATAL_FAILURE(RunTheFinalStepAlone("Focus", Table({7}, FocusingPage)));
   EXPECT_TRUE(Seen[0].NextDefault);
   EXPECT_FALSE(Seen[0].CancelDefault);
 }
 
 TEST_F(WIZARDTEST, OneStepTableKeepsTheCancelLabel) {
-  Seen.clear();
-  Results = {0};
-  std::vector<SETUPSTEP> steps = Table({7}, RecordingPage);
-  SETUPDIALOGBOX wizard("One", "Go on?", 0, -1);
-  EXPECT_EQ(wizard.RunSteps(steps.data(), 7), 1);
-  ASSERT_EQ(Seen.size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(RunTheFinalStepAlone("One", Table({7}, RecordingPage)));
   EXPECT_FALSE(Seen[0].BackVisible);
   EXPECT_TRUE(Seen[0].NextVisible);
   EXPECT_EQ(Seen[0].Cancel, "Cancel");
